@@ -59,7 +59,9 @@ double volumenDeTodos(const Proyecto& p)
 std::vector<Lectura> aereas(const Proyecto& p, FamiliaDeNormas familia)
 {
     const auto resultado = resultadoAereo(p);
-    const int cuantas = p.aislamiento ? p.aislamiento->cuantas() : 0;
+    // Counted once complete: a measurement short of bands is named instead.
+    const int cuantas = completasParaAereo(p);
+    const QString faltan = incompletas(faltaParaAereo(p));
     const bool astm = familia == FamiliaDeNormas::astm;
     std::optional<NumeroUnico> elegida;
     if (resultado)
@@ -88,7 +90,9 @@ std::vector<Lectura> aereas(const Proyecto& p, FamiliaDeNormas familia)
 
     return {
         {w("Recintos"), volumenTexto(volumenDeTodos(p)), w("emisor y receptor"), Estado::ninguno()},
-        {w("Mediciones"), QString::number(cuantas), Idioma::formato(QStringLiteral("de %lld"), {qint64(kMedicionesAereas)}),
+        {w("Mediciones"), QString::number(cuantas),
+         faltan.isEmpty() ? Idioma::formato(QStringLiteral("de %lld"), {qint64(kMedicionesAereas)})
+                          : Idioma::formato(QStringLiteral("de %lld · falta %@"), {qint64(kMedicionesAereas), faltan}),
          Estado::progreso(cuantas * 0.25)},
         {rotulo, valor, w("ISO 16283-1"), estado},
     };

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Aislamiento {
@@ -94,6 +95,29 @@ std::vector<FaltaParaCalificar> faltaParaImpacto(const Proyecto& proyecto)
     if (m.reverberacion)
         siFalta(faltas, Cantidad::reverberacionAbajo, *m.reverberacion, true);
     return faltas;
+}
+
+int completasParaAereo(const Proyecto& proyecto)
+{
+    if (proyecto.trabajo != Trabajo::aislamientoAereo || !proyecto.aislamiento)
+        return 0;
+    const MedicionDeAislamiento& m = *proyecto.aislamiento;
+    const std::vector<FaltaParaCalificar> faltas = faltaParaAereo(proyecto);
+    const auto completa = [&](Cantidad cantidad) {
+        return std::none_of(faltas.begin(), faltas.end(), [&](const FaltaParaCalificar& f) { return f.cantidad == cantidad; });
+    };
+    return int(!m.emisor.empty() && completa(Cantidad::nivelEmisor))
+         + int(!m.receptor.empty() && completa(Cantidad::nivelReceptor)) + int(m.ruido.has_value())
+         + int(m.reverberacion.has_value() && completa(Cantidad::reverberacionReceptor));
+}
+
+QString incompletas(const std::vector<FaltaParaCalificar>& faltas)
+{
+    QStringList nombres;
+    for (const FaltaParaCalificar& f : faltas)
+        if (!f.bandas.empty())
+            nombres << Idioma::traducir(nombre(f.cantidad));
+    return nombres.join(Idioma::traducir(QStringLiteral(" y ")));
 }
 
 std::optional<double> diferenciaMedia(const ResultadoAereo& resultado)

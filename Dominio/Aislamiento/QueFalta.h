@@ -39,6 +39,15 @@ struct FaltaParaCalificar {
 std::vector<FaltaParaCalificar> faltaParaAereo(const Proyecto& proyecto);
 std::vector<FaltaParaCalificar> faltaParaImpacto(const Proyecto& proyecto);
 
+// The four quantities of an airborne job (the two levels, the receiving room's noise and
+// its reverberation) as its counters count them: each once it is measured and, a level or a
+// reverberation, holds every band the rating reads. The rating exists once all four are.
+int completasParaAereo(const Proyecto& proyecto);
+
+// The quantities measured but short of bands, named without them ("la reverberación del
+// receptor"), translated and joined; empty when none is.
+QString incompletas(const std::vector<FaltaParaCalificar>& faltas);
+
 // "Falta para DnT,w: la reverberación del receptor en 100, 125 y 160 Hz." — the rating's
 // name as given (already translated), each missing quantity with its bands.
 QString textoDeFalta(const QString& calificacion, const std::vector<FaltaParaCalificar>& faltas);

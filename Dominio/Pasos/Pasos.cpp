@@ -1,6 +1,7 @@
 #include "Dominio/Pasos/Pasos.h"
 #include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
+#include "Dominio/Aislamiento/QueFalta.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -207,8 +208,13 @@ EstadoDePaso medicionAerea(const Proyecto& p)
     const int cuantas = p.aislamiento ? p.aislamiento->cuantas() : 0;
     if (cuantas == 0)
         return EstadoDePaso::falta(fijo("falta: medir los dos recintos"));
-    if (cuantas >= 4)
+    // A measurement short of bands is not done: the rating cannot be made with it.
+    const int completas = Aislamiento::completasParaAereo(p);
+    if (completas >= 4)
         return EstadoDePaso::hecho(fijo("4 de 4 mediciones"));
+    const QString faltan = Aislamiento::incompletas(Aislamiento::faltaParaAereo(p));
+    if (!faltan.isEmpty())
+        return EstadoDePaso::curso(F("%lld de 4 mediciones · falta %@", {entero(completas), faltan}), completas * 0.25);
     return EstadoDePaso::curso(F("%lld de 4 mediciones", {entero(cuantas)}), cuantas * 0.25);
 }
 

@@ -79,6 +79,8 @@ void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
     if (p.oficina)
         e.clave("oficina").registro(*p.oficina);
     e.clave("plan").registro(p.plan);
+    if (p.promesa)
+        e.clave("promesa").registro(*p.promesa);
     e.clave("recintoActivo").entero(p.recintoActivo);
     e.clave("recintos").registrosRecordados(p.recintos);
     if (p.requisitoPropio)
@@ -126,6 +128,7 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
     p.historial = Json::registrosOpcionalesDe<EventoDelHistorial>(o, QStringLiteral("historial"));
     p.fondo = Json::registroOpcional<PlanoDeFondo>(o, QStringLiteral("fondo"));
     p.cotizacion = Json::registroOpcional<Cotizacion>(o, QStringLiteral("cotizacion"));
+    p.promesa = Json::registroOpcional<Promesa>(o, QStringLiteral("promesa"));
     p.fechaDeInstalacion = Json::fechaOpcional(o, QStringLiteral("fechaDeInstalacion"));
     p.verificacion = Json::registroOpcional<Verificacion>(o, QStringLiteral("verificacion"));
     p.informeEntregado = Json::fechaOpcional(o, QStringLiteral("informeEntregado"));
@@ -141,7 +144,7 @@ size_t qHash(const Proyecto& p, size_t semilla)
 {
     return Hash::campos(semilla, p.id, p.nombre, p.cliente, p.uso, p.creado, p.recintos, p.recintoActivo, p.trabajo,
                         p.elemento, p.aislamiento, p.impacto, p.oficina, p.muro, p.plan, p.ruidos,
-                        p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado, p.cotizacion, p.verificacion,
+                        p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado, p.cotizacion, p.promesa, p.verificacion,
                         p.historial, p.fondo, p.fechaDeInstalacion,
                         p.informeEntregado, p.color, p.objetivoPropio, p.requisitos, p.requisitoPropio);
 }

@@ -6,6 +6,7 @@
 #include "Dominio/Aislamiento/Exigencia.h"
 #include "Dominio/Aislamiento/Prediccion.h"
 #include "Dominio/Catalogo/Cotizacion.h"
+#include "Dominio/Catalogo/Promesa.h"
 #include "Dominio/Catalogo/Verificacion.h"
 #include "Dominio/Proyecto/Barrido.h"
 #include "Dominio/Proyecto/ColorDeProyecto.h"
@@ -61,6 +62,8 @@ struct Proyecto {
     std::vector<EventoDelHistorial> historial;  // in time order
     std::optional<PlanoDeFondo> fondo;
     std::optional<Cotizacion> cotizacion;
+    // What the quoted proposal promised when it was quoted; absent in older documents.
+    std::optional<Promesa> promesa;
     std::optional<QDateTime> fechaDeInstalacion;
     std::optional<Verificacion> verificacion;
     std::optional<QDateTime> informeEntregado;

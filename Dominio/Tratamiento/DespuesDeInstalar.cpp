@@ -61,16 +61,14 @@ Verificacion verificacion(const Barrido& despues, const Resultado& medido, const
     return v;
 }
 
-std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
-                                               const std::optional<std::vector<Pieza>>& cotizadas, double tolerancia)
+std::optional<Verificacion> verificacionActual(const Proyecto& proyecto, const std::vector<double>& prometido,
+                                               double tolerancia)
 {
     const std::optional<Barrido> despues = barridoDespues(proyecto);
     const std::optional<Resultado> medido = resultado(despues);
     if (!medido)
         return std::nullopt;
-    const std::vector<double> promesa =
-        cotizadas ? prometido(barridoAntes(proyecto), proyecto.recinto(), *cotizadas) : std::vector<double>{};
-    return verificacion(*despues, *medido, promesa, tolerancia);
+    return verificacion(*despues, *medido, prometido, tolerancia);
 }
 
 std::vector<int> bandasQueCuentan(double limiteDeSchroeder)

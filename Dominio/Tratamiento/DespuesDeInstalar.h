@@ -37,10 +37,10 @@ Verificacion verificacion(const Barrido& despues, const Resultado& medido, const
                           double tolerancia);
 
 // The verification the dialog, closing the job and the act all read: the last current
-// after-installation set against the promise of the quoted pieces (no promise, so every
-// band outside, without a quoted proposal); absent without such a set or without takes.
-std::optional<Verificacion> verificacionActual(const Proyecto& proyecto,
-                                               const std::optional<std::vector<Pieza>>& cotizadas, double tolerancia);
+// after-installation set against the job's promise (PromesaDelTrabajo; none, so every band
+// outside, without a proposal to quote); absent without such a set or without takes.
+std::optional<Verificacion> verificacionActual(const Proyecto& proyecto, const std::vector<double>& prometido,
+                                               double tolerancia);
 
 // The octave bands a verification takes into account, ascending: all eight, or those whose
 // centre is not below the limit (0 counts them all).

@@ -152,7 +152,8 @@ void salidas(const QString& v, EstudioFacade& estudio)
 {
     const bool desfasada = v == QLatin1String("desfasada");
     // The act needs a proposal to promise from.
-    if (desfasada || v == QLatin1String("usd") || v == QLatin1String("verificacion"))
+    const bool otroRecinto = v == QLatin1String("verificacion-otro-recinto");
+    if (desfasada || otroRecinto || v == QLatin1String("usd") || v == QLatin1String("verificacion"))
         if (const Proyecto* p = estudio.proyecto(); !p || p->versiones.empty())
             estudio.sembrarVersiones();
     estudio.ponerVista(Vista::salidas);
@@ -161,13 +162,21 @@ void salidas(const QString& v, EstudioFacade& estudio)
         estudio.cotizar(version->id);
     if (v == QLatin1String("exportar")) {
         estudio.ponerMostrandoExportar(true);
-    } else if (v == QLatin1String("verificacion")) {
+    } else if (v == QLatin1String("verificacion") || otroRecinto) {
         // The act compares a set measured before the works with one after them: a sample
         // measured by nobody gets its before set first, and both are in before it shows.
         if (const Proyecto* p = estudio.proyecto(); p && p->barridos.empty())
             Herramientas::medirMuestra(estudio);
         estudio.simularVerificacion();
         Herramientas::esperarSimulacion();
+        // Quoted before the room was raised: the promise kept was made for another room. The
+        // sample's own simulation may have replaced its proposals since the quotation above.
+        if (otroRecinto) {
+            if (const auto version = estudio.versionACotizar())
+                estudio.cotizar(version->id);
+            if (const Proyecto* p = estudio.proyecto())
+                estudio.cambiarAltoDelRecinto(p->recinto().alto + 0.3);
+        }
         estudio.ponerMostrandoVerificacion(true);
     } else if (v == QLatin1String("usd")) {
         estudio.cambiarMonedaDeCotizacion(QStringLiteral("USD"));

@@ -99,12 +99,14 @@ qint64 hojasDelInforme(const EstudioFacade& modelo)
 
 double schroederQueCuenta(const EstudioFacade& modelo)
 {
+    if (modelo.vista() != Vista::analisis)
+        return modelo.promesa().desde;
     return Ajustes::compartidos().d().noPrometerBajoSchroeder ? modelo.schroederMedido() : 0;
 }
 
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo)
 {
-    return Tratamiento::bandasQueCuentan(schroederQueCuenta(modelo));
+    return modelo.promesa().bandas;
 }
 
 std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade& modelo)

@@ -17,9 +17,9 @@ struct Proyecto;
 
 namespace Cifras {
 
-// The octave bands the verification takes into account (from the measured Schroeder
-// frequency up when the settings say not to promise below it), and each of them as the
-// dialog and the act show it; empty without a verification.
+// The octave bands the verification takes into account (the job's promise's: from the
+// Schroeder frequency it read up when the settings said not to promise below it), and each
+// of them as the dialog and the act show it; empty without a verification.
 std::vector<int> bandasDeLaVerificacion(const EstudioFacade& modelo);
 std::vector<Tratamiento::BandaVerificada> bandasVerificadas(const EstudioFacade& modelo);
 
@@ -32,8 +32,10 @@ QString textoDeReverberacion(const Tratamiento::Titular& titular);
 // when it can, or without a project.
 std::optional<QString> porQueNoHayActa(const EstudioFacade& modelo);
 
-// The frequency below which no band counts against the target or the promise: the
-// measured Schroeder frequency when the settings say not to promise below it, else 0.
+// The frequency below which no band counts against the target or the promise: in the
+// analysis view the measured Schroeder frequency of the set in analysis when the settings
+// say not to promise below it, else 0; in every other view the job's (PromesaDelTrabajo's
+// `desde`), whatever set the analysis has open.
 double schroederQueCuenta(const EstudioFacade& modelo);
 
 // How many octave bands count for "bands within the target" (the plan level's range, from

@@ -138,7 +138,12 @@ void EstudioFacade::cambiarCotizacion(const std::function<void(Cotizacion&)>& ed
     // the reader would refuse the file on its next opening.
     if (Rangos::fueraDeRango(*mostrada))
         return;
-    editar([&](Proyecto& q) { q.cotizacion = *mostrada; });
+    editar([&](Proyecto& q) {
+        q.cotizacion = *mostrada;
+        // A quotation stored for a proposal never quoted by name still promises something.
+        if (!q.promesa || q.promesa->version != mostrada->version)
+            prometer(q, mostrada->version);
+    });
     if (consume) {
         Ajustes& ajustes = Ajustes::compartidos();
         ajustes.asignar(&Ajustes::Datos::siguienteFolio, ajustes.d().siguienteFolio + 1);
@@ -216,7 +221,10 @@ void EstudioFacade::rehacerCotizacion()
     }
     nueva.moneda = vieja.moneda;
     nueva.tipoDeCambio = vieja.tipoDeCambio;
-    editar([&](Proyecto& q) { q.cotizacion = nueva; });
+    editar([&](Proyecto& q) {
+        q.cotizacion = nueva;
+        prometer(q, version->id);
+    });
     avisar(avisoBien(Idioma::traducir(QStringLiteral("Cotización rehecha desde la ")) + version->nombre.section(QStringLiteral(" · "), 0, 0),
                      Idioma::traducir(QStringLiteral("Mismo folio ")) + nueva.folio
                          + Idioma::traducir(QStringLiteral(". Los precios tocados a mano volvieron a los del catálogo."))),

@@ -93,8 +93,12 @@ void EstudioFacade::guardarInforme(const QString& ruta)
     // The report prints the quotation shown; it is stored only once the file is written,
     // so a failed export consumes no folio.
     Proyecto copia = actual->proyecto;
-    if (const std::optional<Cotizacion> c = cotizacion())
+    if (const std::optional<Cotizacion> c = cotizacion()) {
         copia.cotizacion = *c;
+        // A quotation first stored by its report promises what that report shows.
+        if (!copia.promesa || copia.promesa->version != c->version)
+            prometer(copia, c->version);
+    }
     ponerGenerandoPDF(true);
     if (!preparador_) {
         QTimer::singleShot(std::chrono::milliseconds(60), this, [this, copia, ruta] {
@@ -189,6 +193,8 @@ void EstudioFacade::terminarInforme(const Proyecto& proyecto, const QString& rut
         const bool cotizacionNueva = proyecto.cotizacion && (!guardada || guardada->version != proyecto.cotizacion->version);
         if (cotizacionNueva) {
             tab.proyecto.cotizacion = proyecto.cotizacion;
+            if (proyecto.promesa && proyecto.promesa->version == proyecto.cotizacion->version)
+                tab.proyecto.promesa = proyecto.promesa;
             Ajustes& ajustes = Ajustes::compartidos();
             ajustes.asignar(&Ajustes::Datos::siguienteFolio, ajustes.d().siguienteFolio + 1);
             cambia = true;

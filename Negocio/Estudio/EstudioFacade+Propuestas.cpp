@@ -9,6 +9,10 @@
 #include "Dominio/Acustica/Reflexiones.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
+#include "Dominio/Json/Fechas.h"
+#include "Dominio/Tratamiento/PromesaDelTrabajo.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Archivo/UnaLinea.h"
 
 #include <QStringList>
@@ -299,12 +303,24 @@ QSet<QUuid> EstudioFacade::copiasIdenticas() const
     return copias;
 }
 
+void EstudioFacade::prometer(Proyecto& p, const QUuid& id) const
+{
+    if (p.promesa && p.promesa->version == id && p.fechaDeInstalacion)
+        return;
+    for (const Version& v : p.versiones)
+        if (v.id == id)
+            p.promesa = Tratamiento::hacerPromesa(p, v, barridoEnAnalisis(),
+                                                  Ajustes::compartidos().d().noPrometerBajoSchroeder, Json::ahora());
+}
+
 void EstudioFacade::cotizar(const QUuid& id)
 {
     const bool hecho = editar([&](Proyecto& q) {
         if (q.cotizacion && q.cotizacion->version != id)
             q.cotizacion.reset();
         q.versionCotizada = id;
+        // Quoting it again, before the works, promises it for the room as it is now.
+        prometer(q, id);
     });
     if (!hecho)
         return;

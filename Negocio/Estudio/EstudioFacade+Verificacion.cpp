@@ -8,6 +8,8 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Medicion/Barridos.h"
 
@@ -26,13 +28,18 @@ std::optional<Barrido> EstudioFacade::barridoDespues() const
     return p ? Tratamiento::barridoDespues(*p) : std::nullopt;
 }
 
-std::vector<double> EstudioFacade::prometido() const
+Tratamiento::PromesaDelTrabajo EstudioFacade::promesa() const
 {
     const Proyecto* p = proyecto();
-    const std::optional<Version> cotizada = versionACotizar();
-    if (!p || !cotizada)
+    if (!p)
         return {};
-    return Tratamiento::prometido(barridoAntes(), p->recinto(), cotizada->piezas);
+    return Tratamiento::promesaDelTrabajo(*p, versionACotizar(), barridoEnAnalisis(),
+                                          Ajustes::compartidos().d().noPrometerBajoSchroeder);
+}
+
+std::vector<double> EstudioFacade::prometido() const
+{
+    return promesa().prometido;
 }
 
 std::optional<Verificacion> EstudioFacade::verificacionActual() const
@@ -40,9 +47,7 @@ std::optional<Verificacion> EstudioFacade::verificacionActual() const
     const Proyecto* p = proyecto();
     if (!p)
         return std::nullopt;
-    const std::optional<Version> cotizada = versionACotizar();
-    return Tratamiento::verificacionActual(
-        *p, cotizada ? std::optional(cotizada->piezas) : std::nullopt, objetivoDelProyecto().tolerancia);
+    return Tratamiento::verificacionActual(*p, prometido(), objetivoDelProyecto().tolerancia);
 }
 
 void EstudioFacade::marcarInstalado()
@@ -108,6 +113,9 @@ void EstudioFacade::cerrarElTrabajo()
         aviso.cuerpo = Idioma::formato(QStringLiteral("Fuera de lo prometido: %@. Queda en el historial con las dos curvas."),
                                        {Bandas::lista(fuera)});
     }
+    // Checked against what was promised, for a room that has changed since: it says so.
+    if (const std::optional<QString> otro = Tratamiento::textoDeOtroRecinto(promesa()))
+        aviso.cuerpo = Idioma::hecho(*otro + QLatin1Char(' ') + aviso.cuerpo);
     avisar(aviso, fuera.empty());
 }
 

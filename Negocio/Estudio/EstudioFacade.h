@@ -42,6 +42,7 @@
 #include "Negocio/Resultados/Curvas.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Catalogo/Verificacion.h"
+#include "Dominio/Tratamiento/PromesaDelTrabajo.h"
 #include "Dominio/Tratamiento/Cobertura.h"
 #include "Dominio/Tratamiento/Freno.h"
 #include "Nucleo/Simulador/Simulador.h"
@@ -703,6 +704,7 @@ public:
     // Later proposals whose pieces equal an earlier one's, quoted ones left out.
     QSet<QUuid> copiasIdenticas() const;
     qint64 siguienteNumeroDeVersion() const;
+    // Quotes the proposal, keeping what it promises for the room as it is (Proyecto::promesa).
     void cotizar(const QUuid& id);
     // Three example proposals for a simulated or sample project; they replace any others.
     void sembrarVersiones();
@@ -973,6 +975,9 @@ private:
     // Applies an edit to the active proposal; with a title it is recorded in the history.
     void cambiarVersion(const std::optional<QString>& titulo, const std::function<void(Version&)>& cambio);
     bool esCotizada(const Proyecto& p, const QUuid& id) const;
+    // Keeps in `p` the promise of proposal `id` made now, in place of the one kept before,
+    // unless the works were installed to that proposal's promise: it then stands.
+    void prometer(Proyecto& p, const QUuid& id) const;
     QString folioNuevo() const;
     void escribirInforme(const Proyecto& proyecto, const QString& ruta);
     Renderizador renderizador_;
@@ -1531,6 +1536,10 @@ public:
     // Verification after installation.
     std::optional<Barrido> barridoAntes() const;
     std::optional<Barrido> barridoDespues() const;
+    // What the job promises (Tratamiento::promesaDelTrabajo for the proposal to quote), and
+    // its figures per band: the dialog, closing the job, the act, the report and the design
+    // all read these.
+    Tratamiento::PromesaDelTrabajo promesa() const;
     std::vector<double> prometido() const;
     std::optional<Verificacion> verificacionActual() const;
     void marcarInstalado();

@@ -21,14 +21,12 @@ struct Analizada {
 // later than every known delay allows: one attempt's failure, measured again by itself.
 Tomador::Falla fallaPorRetraso(double segundos);
 
-// Why a sweep's capture is no measurement, read from its response from lag zero on (a
-// search of one sample, so that whichever arrival is the louder, the other is in view):
-// the direct sound heard twice (a jump, or the whole sweep handed over twice), or later
-// than `busqueda` seconds. Nothing for a sound capture.
-std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda);
-
-// The same from the recording and its sweep's inverse, for a response read `cola`
-// seconds long.
+// Why a sweep's capture is no measurement, read from the recording and from its response
+// from lag zero on (a search of one sample, so that whichever arrival is the louder, the
+// other is in view): a stretch lost or handed over twice while the sweep was low (the
+// recording jumps), the direct sound heard twice (a jump, or the whole sweep handed over
+// twice), or later than `busqueda` seconds. Nothing for a sound capture. `inverso` is the
+// sweep's inverse; the response is read `cola` seconds long.
 std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                              double fs, double busqueda, double cola);
 

@@ -4,6 +4,7 @@
 
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Analisis/CorteEnLaGrabacion.h"
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/DSP/DSP+DesdeCero.h"
@@ -308,27 +309,45 @@ namespace {
 // The streams' counters place the start of playback `Tomador::kPreRoll` into the
 // recording to within a few milliseconds, and the sound can only come later. A band that
 // starts further ahead than this was heard before anything played: the capture lost a
-// stretch, and everything swept after it came that much early. While the sweep is low, a
-// loss of more than the devices' delay brings every band but the lowest early together,
-// so this is how such a loss shows.
+// stretch, and everything swept after it came that much early.
 constexpr double kAntesDeSonar = HuecoDeCaptura::kSeparacionMinima;
 
-Tomador::Falla fallaPorAdelanto()
+// Every way a lost stretch shows is refused in these words: how long it was, nothing in
+// the response tells.
+Tomador::Falla fallaPorTramoPerdido()
 {
-    return Tomador::Falla::deUnIntento(
-        Idioma::traducir(QStringLiteral("La grabación dio un salto: el sonido llegó antes de que sonara el barrido, "
-                                        "como deja un corte en la interfaz de audio o en su cable. La toma no se "
-                                        "guardó; repite la toma.")));
+    return Tomador::Falla::deUnIntento(Idioma::traducir(
+        QStringLiteral("La grabación dio un salto: perdió un tramo mientras sonaba el barrido y lo que vino después "
+                       "llegó antes de tiempo, como deja un corte en la interfaz de audio o en su cable. La toma no se "
+                       "guardó; repite la toma.")));
 }
 
-// The refusal, the bands' starts already worked out.
-std::optional<Tomador::Falla> rechazo(const HuecoDeCaptura::Llegadas& llegadas, const std::vector<float>& desdeCero,
-                                      double fs, double busqueda)
+// The stretch of the recording where the sweep, heard from `inicio` seconds on (earlier by
+// the stretch when one was lost) and lasting `barrido`, is past its fade-in and still low.
+std::pair<double, double> barridoBajo(double inicio, double barrido, double fs)
 {
+    return {inicio + double(largoDelDesvanecido(fs)) / fs,
+            inicio + cuandoSuena(CorteEnLaGrabacion::kBarridoBajo, barrido) + CorteEnLaGrabacion::kTramoMayor};
+}
+
+// The refusal, the bands' starts already worked out. A jump of the capture while the sweep
+// was low is looked for in the recording first: the bands' starts do not tell a short one,
+// and its cut starts the 63 Hz octave early as a stretch handed over twice does.
+std::optional<Tomador::Falla> rechazo(const HuecoDeCaptura::Llegadas& llegadas, const std::vector<float>& desdeCero,
+                                      double fs, double busqueda, const std::vector<float>& grabacion, double barrido)
+{
+    if (llegadas.primera) {
+        const auto [desde, hasta] = barridoBajo(*llegadas.primera, barrido, fs);
+        if (const auto c = CorteEnLaGrabacion::corte(grabacion, fs, desde, hasta)) {
+            if (const auto l = CorteEnLaGrabacion::repeticion(grabacion, fs, *c))
+                return fallaPorSalto(*l);
+            return fallaPorTramoPerdido();
+        }
+    }
     if (llegadas.separacion)
         return fallaPorSalto(*llegadas.separacion);
     if (llegadas.primera && *llegadas.primera < Tomador::kPreRoll - kAntesDeSonar)
-        return fallaPorAdelanto();
+        return fallaPorTramoPerdido();
     if (const auto s = HuecoDeCaptura::segundaLlegada(desdeCero, fs))
         return fallaPorSalto(*s);
     if (const auto l = SonidoDirecto::fueraDeLaVentana(desdeCero, fs, busqueda))
@@ -338,16 +357,12 @@ std::optional<Tomador::Falla> rechazo(const HuecoDeCaptura::Llegadas& llegadas, 
 
 } // namespace
 
-std::optional<Tomador::Falla> capturaRechazada(const std::vector<float>& desdeCero, double fs, double busqueda)
-{
-    return rechazo(HuecoDeCaptura::llegadas(desdeCero, fs), desdeCero, fs, busqueda);
-}
-
 std::optional<Tomador::Falla> revisarCaptura(const std::vector<float>& grabacion, const std::vector<float>& inverso,
                                              double fs, double busqueda, double cola)
 {
-    return capturaRechazada(DSP::respuestaAlImpulso(grabacion, inverso, fs, busqueda + cola, 2.0 / fs).ir, fs,
-                            busqueda);
+    const std::vector<float> desdeCero = DSP::respuestaAlImpulso(grabacion, inverso, fs, busqueda + cola, 2.0 / fs).ir;
+    return rechazo(HuecoDeCaptura::llegadas(desdeCero, fs), desdeCero, fs, busqueda, grabacion,
+                   double(inverso.size()) / fs);
 }
 
 Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeToma& p, const Excitacion& e,
@@ -377,7 +392,7 @@ Analizada analizarGrabacion(const std::vector<float>& grabacion, const PedidoDeT
             const std::vector<double> centros(Bandas::centros.begin(), Bandas::centros.end());
             const auto& bandas = DSP::octavasEnTaller(desdeCero, centros, fs);
             if ((a.salto = rechazo(HuecoDeCaptura::llegadas(bandas, centros, desdeCero.size(), fs), desdeCero, fs,
-                                   busqueda))) {
+                                   busqueda, grabacion, double(e.barrido.size()) / fs))) {
                 a.ir.clear();
                 return a;
             }

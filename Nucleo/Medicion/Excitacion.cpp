@@ -79,6 +79,11 @@ std::vector<float> barridoPrincipal(double duracion, double fs)
     return barridoExponencial(20, 20000, duracion, fs);
 }
 
+double cuandoSuena(double hz, double duracion)
+{
+    return duracion * std::log(hz / 20) / std::log(20000.0 / 20);
+}
+
 std::vector<float> barridoDeSubwoofer(double fs)
 {
     return barridoExponencial(20, 200, duracionDelSub, fs);

@@ -40,6 +40,8 @@ std::vector<float> inversoDe(const std::vector<float>& barrido, double f1, doubl
 
 // 20 Hz – 20 kHz over `duracion` seconds.
 std::vector<float> barridoPrincipal(double duracion, double fs);
+// Seconds into that sweep when it plays `hz`.
+double cuandoSuena(double hz, double duracion);
 // 20 – 200 Hz over 4 s, whatever the main sweep lasts.
 std::vector<float> barridoDeSubwoofer(double fs);
 constexpr double duracionDelSub = 4.0;

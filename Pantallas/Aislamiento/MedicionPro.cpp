@@ -142,8 +142,13 @@ void deAereo(EstudioFacade& modelo, const Proyecto& p, QVBoxLayout* c)
         auto* dif = new Bloque(QStringLiteral("Diferencia sin corregir"), true);
         dif->agregar(new Renglon(QStringLiteral("D promedio"), d.empty() ? QStringLiteral("—") : QString::asprintf("%.1f dB", suma / double(d.size())),
                                  Fichas::acentoTexto()));
-        dif->agregar(new Nota(m.cuantas() < 4 ? QStringLiteral("Falta descontar el ruido de fondo y corregir por la reverberación del receptor.")
-                                              : QStringLiteral("Con las cuatro, el resultado ya está en **Resultado**.")));
+        // All four taken is not a result yet: one short of bands is named with its bands.
+        QString nota = QStringLiteral("Falta descontar el ruido de fondo y corregir por la reverberación del receptor.");
+        if (Aislamiento::completasParaAereo(p) >= 4 && resultado && resultado->dntw)
+            nota = QStringLiteral("Con las cuatro, el resultado ya está en **Resultado**.");
+        else if (m.cuantas() >= 4)
+            nota = faltaAerea(p);
+        dif->agregar(new Nota(nota));
         c->addWidget(dif);
     }
 }

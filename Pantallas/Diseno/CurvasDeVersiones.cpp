@@ -117,11 +117,14 @@ std::optional<CurvasDeVersiones::Datos> CurvasDeVersiones::datos(const EstudioFa
     d.objetivo = Propuestas::objetivo(*p);
     const auto hoy = Propuestas::hoy(modelo, *p);
     d.hoy = hoy.tiempos;
+    d.hoyConT30 = hoy.conT30;
     d.medido = hoy.medido;
-    d.schroeder = modelo.schroederMedido();
-    d.schroederEstimado = Cifras::schroederEsEstimado(modelo);
-    d.schroederDeOtroBarrido = Cifras::schroederDeOtroBarrido(modelo);
-    const double limite = Ajustes::compartidos().d().noPrometerBajoSchroeder ? d.schroeder : 0;
+    // The job's figure and bands, whatever set the analysis has open.
+    const Tratamiento::PromesaDelTrabajo promesa = modelo.promesa();
+    d.schroeder = promesa.schroeder;
+    d.schroederEstimado = promesa.schroederEstimado;
+    d.schroederDeOtroBarrido = promesa.schroederDeOtroBarrido;
+    const double limite = promesa.desde;
     const auto activa = modelo.versionActiva();
     const QColor acento = colorDeAcento();
     auto agregar = [&](const Version& v, int n) {
@@ -186,8 +189,12 @@ std::optional<LecturaDeGrafica> CurvasDeVersiones::leer(const Datos& d, QPointF 
     if (d.schroeder > Bandas::centros[size_t(i)])
         banda += Idioma::traducir(QStringLiteral(" · bajo Schroeder"));
     lineas << banda;
-    lineas << Idioma::traducir(d.medido ? QStringLiteral("medido hoy ") : QStringLiteral("estimado hoy "))
+    QString hoy = Idioma::traducir(d.medido ? QStringLiteral("medido hoy ") : QStringLiteral("estimado hoy "))
                   + enSegundos(size_t(i) < d.hoy.size() ? d.hoy[size_t(i)] : std::nullopt);
+    // A band no take has a valid T20 for stands on its T30, and says so.
+    if (size_t(i) < d.hoyConT30.size() && d.hoyConT30[size_t(i)])
+        hoy += QStringLiteral(" · T30");
+    lineas << hoy;
     const double bajo = d.objetivo.t - d.objetivo.tolerancia, alto = d.objetivo.t + d.objetivo.tolerancia;
     for (const Curva& c : d.curvas) {
         const std::optional<double> v = size_t(i) < c.tiempos.size() ? std::optional(c.tiempos[size_t(i)]) : std::nullopt;
@@ -310,8 +317,8 @@ std::vector<Clave> CurvasDeVersiones::claves(const EstudioFacade& modelo, bool s
     if (!p)
         return c;
     const QColor acento = colorDeAcento();
-    c.emplace_back(Fichas::texto3().actual(), Idioma::traducir(modelo.medido() ? QStringLiteral("medido hoy")
-                                                                               : QStringLiteral("estimado hoy")));
+    c.emplace_back(Fichas::texto3().actual(), Idioma::traducir(modelo.medidoDeLaPromesa() ? QStringLiteral("medido hoy")
+                                                                                          : QStringLiteral("estimado hoy")));
     const auto activa = modelo.versionActiva();
     if (soloActiva) {
         c.emplace_back(acento, Idioma::traducir(QStringLiteral("con la %1"))

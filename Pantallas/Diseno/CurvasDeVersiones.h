@@ -33,10 +33,12 @@ public:
     struct Datos {
         Objetivo objetivo;
         std::vector<std::optional<double>> hoy;
+        std::vector<bool> hoyConT30;  // the band is read by its T30
         bool medido = false;
+        // The job's promise's Schroeder frequency (PromesaDelTrabajo).
         double schroeder = 0;
         bool schroederEstimado = false;  // the drawn room's estimate, no stored set giving it
-        bool schroederDeOtroBarrido = false;  // lent by another set than the one in analysis
+        bool schroederDeOtroBarrido = false;  // lent by another set than the one promised on
         std::vector<Curva> curvas;
     };
     static std::optional<Datos> datos(const EstudioFacade& modelo, bool soloActiva);

@@ -25,14 +25,16 @@ std::vector<double> estimado(const Proyecto& proyecto)
 Hoy hoy(const EstudioFacade& modelo, const Proyecto& proyecto)
 {
     Hoy h;
-    if (const auto medido = modelo.medido()) {
+    if (const auto medido = modelo.medidoDeLaPromesa()) {
         h.medido = true;
-        h.tiempos = medido->t20;
+        h.tiempos = medido->tiempo;
+        h.conT30 = medido->conT30;
     } else {
         for (double t : estimado(proyecto))
             h.tiempos.emplace_back(t);
     }
     h.tiempos.resize(Bandas::cuantas);
+    h.conT30.resize(Bandas::cuantas);
     return h;
 }
 

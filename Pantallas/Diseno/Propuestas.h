@@ -19,9 +19,11 @@ namespace Propuestas {
 QString nombreCorto(const QString& nombre);
 
 // Today's reverberation per band, 63 Hz first, always eight entries: the measured result
-// when there is one (a missing band stays absent), else the bare room's estimate.
+// the promise stands on when there is one (T20, else T30 where `conT30` says so; a missing
+// band stays absent), else the bare room's estimate.
 struct Hoy {
     std::vector<std::optional<double>> tiempos;
+    std::vector<bool> conT30;
     bool medido = false;
 };
 Hoy hoy(const EstudioFacade& modelo, const Proyecto& proyecto);

@@ -38,6 +38,7 @@ int bandasPrometidas(const EstudioFacade& modelo);
 // What the active proposal promises against today: both band counts over the same bands.
 struct Promesa {
     double mediaHoy = 0;
+    bool hoyConT30 = false;  // today's mean stands on a T30
     double mediaPrometida = 0;
     int antes = 0;
     int despues = 0;

@@ -5,6 +5,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Tratamiento/Resultado.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -27,18 +28,20 @@ Promesa promesa(const EstudioFacade& modelo, const Proyecto& proyecto)
     Promesa r;
     r.de = bandasPrometidas(modelo);
     const std::vector<double> estimado = Propuestas::estimado(proyecto);
-    const auto medido = modelo.medido();
+    // Today is the measurement the promise stands on, each band by its T20, else its T30.
+    const auto medido = modelo.medidoDeLaPromesa();
     // Today's band count runs over the same eight bands as the promise: a band the
     // measurement lacks counts as 0 s, never as a band left out of the count.
     std::vector<double> hoy(Bandas::cuantas, 0.0);
     if (medido) {
-        for (size_t i = 0; i < hoy.size() && i < medido->t20.size(); ++i)
-            hoy[i] = medido->t20[i].value_or(0.0);
+        for (size_t i = 0; i < hoy.size() && i < medido->tiempo.size(); ++i)
+            hoy[i] = medido->tiempo[i].value_or(0.0);
     } else {
         hoy = estimado;
     }
-    const bool mediaMedida = medido && medido->t20.size() > 4 && medido->t20[3] && medido->t20[4];
-    r.mediaHoy = mediaMedida ? (*medido->t20[3] + *medido->t20[4]) / 2 : (estimado[3] + estimado[4]) / 2;
+    const Tratamiento::Titular titular = Tratamiento::titular(medido);
+    r.mediaHoy = titular.segundos.value_or((estimado[3] + estimado[4]) / 2);
+    r.hoyConT30 = titular.conT30;
     std::vector<double> prometido = modelo.prediccion();
     prometido.resize(Bandas::cuantas, 0.0);
     r.mediaPrometida = (prometido[3] + prometido[4]) / 2;
@@ -91,7 +94,9 @@ QWidget* loQuePromete(EstudioFacade& modelo, const Proyecto& proyecto)
     auto* bloque = new Bloque(Idioma::traducir(QStringLiteral("Lo que promete la %1")).arg(nombre));
     Filas filas(bloque);
     filas.renglon(new Renglon(QStringLiteral("Reverberación media"),
-                              QString::asprintf("%.2f → %.2f s", pr.mediaHoy, pr.mediaPrometida), Fichas::acentoTexto()));
+                              QString::asprintf("%.2f → %.2f s", pr.mediaHoy, pr.mediaPrometida)
+                                  + (pr.hoyConT30 ? QStringLiteral(" · T30") : QString()),
+                              Fichas::acentoTexto()));
     filas.renglon(new Renglon(QStringLiteral("Bandas dentro"),
                               Idioma::traducir(QStringLiteral("%1 → %2 de %3")).arg(pr.antes).arg(pr.despues).arg(pr.de)));
     auto* schroeder = new Renglon(QStringLiteral("Debajo de Schroeder"), QStringLiteral("no se promete"));

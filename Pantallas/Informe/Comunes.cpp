@@ -35,10 +35,8 @@ std::vector<double> serie(const std::optional<MediasPorBanda>& medias)
 
 std::vector<double> promesaDibujable(std::vector<double> valores, const EntradaDelInforme& e)
 {
-    if (!e.ajustes.noPrometerBajoSchroeder)
-        return valores;
     for (size_t i = 0; i < valores.size() && i < Bandas::centros.size(); ++i)
-        if (Bandas::centros[i] < e.schroeder)
+        if (Bandas::centros[i] < e.promesa.desde)
             valores[i] = std::nan("");
     return valores;
 }

@@ -1,13 +1,11 @@
 #include "Pantallas/Informe/EntradaDelInforme.h"
 
-#include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Pasos/Proyectos.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Dominio/Tratamiento/Resultado.h"
-#include "Dominio/Tratamiento/Schroeder.h"
 
 #include <algorithm>
 
@@ -46,11 +44,6 @@ std::optional<Barrido> ultimoVigente(const Proyecto& p)
     return std::nullopt;
 }
 
-std::optional<MediasPorBanda> mediasDe(const std::optional<Tratamiento::Resultado>& resultado)
-{
-    return resultado ? std::optional<MediasPorBanda>(resultado->t20) : std::nullopt;
-}
-
 // The measured reverberation a promise stands on (a band's T30 where it has no valid T20).
 std::optional<MediasPorBanda> tiemposDe(const std::optional<Tratamiento::Resultado>& resultado)
 {
@@ -72,7 +65,6 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
     e.proyecto = proyecto;
     e.ajustes = ajustes;
     e.hoy = hoy;
-    const Recinto& recinto = proyecto.recinto();
     e.objetivo = Proyectos::objetivo(proyecto, ajustes.objetivos, ajustes.ajustarAlVolumen);
     std::optional<Barrido> analizado;
     if (eleccion.barrido)
@@ -81,22 +73,23 @@ EntradaDelInforme EntradaDelInforme::desde(const Proyecto& proyecto, const Ajust
                 analizado = b;
     if (!analizado)
         analizado = ultimoVigente(proyecto);
-    e.medido = mediasDe(Tratamiento::resultado(analizado));
-    e.schroeder = Tratamiento::schroederMedido(proyecto, analizado);
+    e.barridoDeHoy = Tratamiento::barridoDeLaPromesa(proyecto, analizado);
+    const std::optional<Tratamiento::Resultado> deHoy = Tratamiento::resultado(e.barridoDeHoy);
+    e.medido = tiemposDe(deHoy);
+    if (deHoy)
+        e.medidoConT30 = deHoy->conT30;
 
     e.versionACotizar = eleccion.versionACotizar ? eleccion.versionACotizar : versionQueSeCotiza(proyecto);
-    if (e.versionACotizar)
-        e.prediccion = Acustica::prediccion(
-            tiemposDe(Tratamiento::resultado(Tratamiento::barridoDeLaPromesa(proyecto, analizado))).value_or(MediasPorBanda{}),
-            recinto, e.versionACotizar->piezas);
+    // The promise the study model reads: the report's proposal and act show no other.
+    e.promesa = Tratamiento::promesaDelTrabajo(proyecto, e.versionACotizar, analizado, ajustes.noPrometerBajoSchroeder);
+    e.schroeder = e.promesa.schroeder;
+    e.prediccion = e.promesa.prometido;
     e.cotizacion = cotizacionDe(proyecto, e.versionACotizar, ajustes, hoy);
 
     const std::optional<Barrido> antes = Tratamiento::barridoAntes(proyecto);
     const std::optional<Tratamiento::Resultado> resultadoAntes = Tratamiento::resultado(antes);
     e.antes = tiemposDe(resultadoAntes);
-    // The act promises what the dialog does: the quoted pieces, nothing without a quotation.
-    e.verificacion = Tratamiento::verificacionActual(
-        proyecto, e.versionACotizar ? std::optional(e.versionACotizar->piezas) : std::nullopt, e.objetivo.tolerancia);
+    e.verificacion = Tratamiento::verificacionActual(proyecto, e.promesa.prometido, e.objetivo.tolerancia);
 
     e.resultadoOficina = Proyectos::resultadoOficina(proyecto);
     e.exigencias = Proyectos::exigencias(proyecto);

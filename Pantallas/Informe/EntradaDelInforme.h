@@ -10,6 +10,7 @@
 #include "Dominio/Proyecto/Barrido.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Dominio/Proyecto/Version.h"
+#include "Dominio/Tratamiento/PromesaDelTrabajo.h"
 #include "Negocio/Ajustes/Datos.h"
 #include "Dominio/Oficina/OficinaAbierta.h"
 #include "Pantallas/Informe/PaginaDelInforme.h"
@@ -29,10 +30,16 @@ struct EntradaDelInforme {
 
     // Results of the study model, taken as they stand when the report is made.
     Objetivo objetivo;                       // the project's target
-    std::optional<MediasPorBanda> medido;    // the sweep shown in the analysis, else the current one
-    double schroeder = 0;                    // Hz
+    // Today: the measured reverberation the promise stands on (Tratamiento::barridoDeLaPromesa
+    // of the sweep shown in the analysis, else of the current one), T20 else T30 per band.
+    std::optional<MediasPorBanda> medido;
+    std::vector<bool> medidoConT30;          // per band: `medido` is a T30 there
+    std::optional<Barrido> barridoDeHoy;     // the set `medido` comes from
+    double schroeder = 0;                    // Hz, the frequency the promise reads
     std::optional<Version> versionACotizar;
-    std::vector<double> prediccion;          // of `versionACotizar`, as the design predicts it; empty without one
+    // What the job promises for `versionACotizar`, as the study model works it out.
+    Tratamiento::PromesaDelTrabajo promesa;
+    std::vector<double> prediccion;          // its figures; empty without a proposal
     std::optional<Cotizacion> cotizacion;    // the quotation on offer
     std::optional<Verificacion> verificacion;
     std::optional<MediasPorBanda> antes;     // the sweep measured before installation, as the promise reads it

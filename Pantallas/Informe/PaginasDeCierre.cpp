@@ -150,8 +150,7 @@ std::vector<Tratamiento::BandaVerificada> bandasDelActa(const EntradaDelInforme&
 {
     if (!e.verificacion)
         return {};
-    return Tratamiento::bandasVerificadas(*e.verificacion, Tratamiento::barridoDespues(e.proyecto),
-                                          Tratamiento::bandasQueCuentan(e.ajustes.noPrometerBajoSchroeder ? e.schroeder : 0));
+    return Tratamiento::bandasVerificadas(*e.verificacion, Tratamiento::barridoDespues(e.proyecto), e.promesa.bandas);
 }
 
 } // namespace
@@ -191,6 +190,9 @@ void acta(Hoja& h)
     const auto dentro = std::count_if(bandas.begin(), bandas.end(), [](const auto& b) { return b.dentro; });
     h.c.fila(QStringLiteral("Bandas dentro de lo prometido"),
              QString::number(dentro) + Idioma::traducir(QStringLiteral(" de ")) + QString::number(bandas.size()), true);
+    // Checked against what was promised; for a room changed since, both figures are given.
+    if (const std::optional<QString> otro = Tratamiento::textoDeOtroRecinto(h.e.promesa))
+        h.c.nota(*otro, 10);
     for (const Tratamiento::BandaVerificada& b : bandas) {
         QString valor;
         if (b.medido)
@@ -201,6 +203,9 @@ void acta(Hoja& h)
                                {numero(b.soloT30), numero(b.prometido)});
         else
             valor = conValores(QStringLiteral("sin medir · se prometió %.2f"), {numero(b.prometido)});
+        if (h.e.promesa.deHoy)
+            valor += QStringLiteral(" · ")
+                   + conValores(QStringLiteral("hoy se prometería %.2f"), {numero(en(*h.e.promesa.deHoy, size_t(b.banda)))});
         h.c.fila(Bandas::nombre(b.banda), valor);
     }
     // The act is the consultant's signed word on the result, whatever the report's option.

@@ -41,13 +41,12 @@ void plano(Hoja& h)
 
 void mediciones(Hoja& h)
 {
-    const Proyecto& p = h.e.proyecto;
+    // The set today's figures come from: the one the promise stands on.
     std::optional<QString> subtitulo;
-    if (!p.barridos.empty()) {
-        const Barrido& ultimo = p.barridos.back();
-        subtitulo = Idioma::formato(ultimo.tomas.size() == 1 ? QStringLiteral("Barrido del %@ · %lld toma")
-                                                             : QStringLiteral("Barrido del %@ · %lld tomas"),
-                                    {Formato::fechaCorta(ultimo.fecha), qlonglong(ultimo.tomas.size())});
+    if (const std::optional<Barrido>& hoy = h.e.barridoDeHoy) {
+        subtitulo = Idioma::formato(hoy->tomas.size() == 1 ? QStringLiteral("Barrido del %@ · %lld toma")
+                                                           : QStringLiteral("Barrido del %@ · %lld tomas"),
+                                    {Formato::fechaCorta(hoy->fecha), qlonglong(hoy->tomas.size())});
     }
     h.c.titulo(QStringLiteral("Cómo suena hoy"), subtitulo);
     const GraficaDePapel g = grafica(h.e, {{serie(h.e.medido), Fichas::Papel::tinta2(), QStringLiteral("medido")}});
@@ -59,7 +58,9 @@ void mediciones(Hoja& h)
         if (Bandas::centros[i] < h.e.schroeder)
             valor = Idioma::traducir(QStringLiteral("debajo de Schroeder"));
         else if (h.e.medido && i < h.e.medido->size() && (*h.e.medido)[i])
-            valor = rellenar(QStringLiteral("%.2f s"), {numero((*h.e.medido)[i])});
+            // A band no take has a valid T20 for is read by its T30, as the promise reads it.
+            valor = rellenar(QStringLiteral("%.2f s"), {numero((*h.e.medido)[i])})
+                  + (i < h.e.medidoConT30.size() && h.e.medidoConT30[i] ? QStringLiteral(" · T30") : QString());
         h.c.fila(Bandas::nombre(b), valor);
     }
     if (h.tecnico)
@@ -100,6 +101,17 @@ void propuesta(Hoja& h)
     h.c.espacio(bajoLaGrafica);
     for (const Conteo& entrada : conteo(v, h.e.catalogo))
         h.c.fila(entrada.nombre, QString::number(entrada.cuantas));
+    // Today's curve holds a band's T30 where no take has a valid T20 there: said, as the
+    // dialog says it.
+    std::vector<int> conT30;
+    for (size_t i = 0; i < h.e.medidoConT30.size(); ++i)
+        if (h.e.medidoConT30[i])
+            conT30.push_back(int(i));
+    if (!conT30.empty())
+        h.c.nota(Idioma::formato(QStringLiteral("Sin T20 válido en %@ · se muestra su T30"), {Bandas::lista(conT30)}), 10);
+    // Kept as it was quoted: a room changed since is said, never promised anew.
+    if (const std::optional<QString> otro = Tratamiento::textoDeOtroRecinto(h.e.promesa))
+        h.c.nota(*otro, 10);
     h.c.nota(Idioma::traducir(QStringLiteral("Es una predicción con el catálogo de materiales. Se comprueba midiendo "
                                              "otra vez al terminar la obra.")),
              10);

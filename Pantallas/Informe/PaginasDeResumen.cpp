@@ -98,10 +98,14 @@ void resumen(Hoja& h)
     QString frase = Idioma::traducir(QStringLiteral("El cuarto todavía no se mide."));
     if (h.e.medido && h.e.medido->size() > 4 && (*h.e.medido)[3] && (*h.e.medido)[4]) {
         const double media = (*(*h.e.medido)[3] + *(*h.e.medido)[4]) / 2;
+        const bool conT30 = h.e.medidoConT30.size() > 4 && (h.e.medidoConT30[3] || h.e.medidoConT30[4]);
         frase = conValores(Cifras::objetivoAjustado(p, h.e.ajustes)
                                ? QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ de su volumen se busca %.2f s.")
                                : QStringLiteral("El cuarto tarda %.2f s en apagarse; para una %@ se busca %.2f s."),
                            {numero(media), Idioma::enMedioDeFrase(Idioma::traducir(nombreDeUso(p.uso))), numero(h.e.objetivo.t)});
+        // A mid band read by its T30 is said, as every headline says it.
+        if (conT30)
+            frase = Idioma::hecho(frase + QStringLiteral(" (T30)"));
     }
     c.texto(Idioma::traducir(frase), sistema(11), Fichas::Papel::tinta());
 

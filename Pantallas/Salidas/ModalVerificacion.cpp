@@ -76,10 +76,17 @@ ModalVerificacion::Cuentas ModalVerificacion::cuentas(const EstudioFacade& m)
         return c;
     const Ajustes& ajustes = Ajustes::compartidos();
     c.grafica.objetivo = ajustes.objetivo(*p, Acustica::volumen(p->recinto()));
-    c.grafica.schroeder = ajustes.d().noPrometerBajoSchroeder ? m.schroederMedido() : 0;
-    c.grafica.schroederEstimado = Cifras::schroederEsEstimado(m);
-    c.grafica.schroederDeOtroBarrido = Cifras::schroederDeOtroBarrido(m);
-    c.contadas = Cifras::bandasDeLaVerificacion(m);
+    // The job's promise: its bands and their limit, whatever set the analysis has open.
+    const Tratamiento::PromesaDelTrabajo promesa = m.promesa();
+    c.grafica.schroeder = promesa.desde;
+    c.grafica.schroederEstimado = promesa.schroederEstimado;
+    c.grafica.schroederDeOtroBarrido = promesa.schroederDeOtroBarrido;
+    c.contadas = promesa.bandas;
+    c.otroRecinto = Tratamiento::textoDeOtroRecinto(promesa);
+    if (promesa.deHoy) {
+        std::vector<std::optional<double>> deHoy(promesa.deHoy->begin(), promesa.deHoy->end());
+        c.promesaDeHoy = Tratamiento::mediaDeMedias(deHoy);
+    }
 
     const std::optional<Verificacion> v = m.verificacionActual();
     c.hayVerificacion = v.has_value();
@@ -194,6 +201,12 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     reverberacion->addWidget(texto(QStringLiteral("reverberación medida"), 11, Fichas::texto3()));
     promesa_ = texto({}, 11, Fichas::texto2());
     reverberacion->addWidget(promesa_);
+    otroRecinto_ = texto({}, 11, Fichas::ambar());
+    otroRecinto_->setObjectName(QStringLiteral("otroRecinto"));
+    otroRecinto_->setWordWrap(true);
+    // As wide as the figures above it: the client's sentence keeps its column in every language.
+    otroRecinto_->setMaximumWidth(240);
+    reverberacion->addWidget(otroRecinto_);
     reverberacion->addStretch(1);
     resumen->addLayout(reverberacion);
 
@@ -284,6 +297,8 @@ void ModalVerificacion::refrescar()
     medida_->setTexto(textoDeMedida());
     medida_->setColor(ColorDinamico([](bool) { return colorDeAcento(); }));
     promesa_->setTexto(textoDePromesa());
+    otroRecinto_->setVisible(cuentas_.otroRecinto.has_value());
+    otroRecinto_->setTexto(textoDeOtroRecinto());
     bandas_->setTexto(textoDeBandas());
     aviso_->setVisible(cuentas_.aviso.has_value());
     aviso_->setTexto(cuentas_.aviso.value_or(QString()));
@@ -311,6 +326,18 @@ QString ModalVerificacion::textoDePromesa() const
     if (cuentas_.promesa)
         return traducidoCon("se prometió %.2f ± %.2f", *cuentas_.promesa, tolerancia);
     return Idioma::formato(QStringLiteral("se prometió %@ ± %@"), {QStringLiteral("—"), QString::asprintf("%.2f", tolerancia)});
+}
+
+QString ModalVerificacion::textoDeOtroRecinto() const
+{
+    if (!cuentas_.otroRecinto)
+        return {};
+    // Both figures, the one promised first: the room as it is now is never promised anew.
+    QString texto = *cuentas_.otroRecinto;
+    if (cuentas_.promesaDeHoy)
+        texto += QLatin1Char(' ')
+               + traducidoCon("Hoy se prometería %.2f ± %.2f.", *cuentas_.promesaDeHoy, cuentas_.grafica.objetivo.tolerancia);
+    return Idioma::hecho(texto);
 }
 
 QString ModalVerificacion::frase() const

@@ -30,6 +30,10 @@ public:
         std::optional<double> medida;   // mean of 500 Hz and 1 kHz after; absent unless both measured
         bool medidaConT30 = false;      // one of them by its T30, no take having a valid T20 there
         std::optional<double> promesa;  // mean of 500 Hz and 1 kHz promised
+        // The promise was made for another room than the one drawn now: why, and the mean
+        // the room as it is would be promised.
+        std::optional<QString> otroRecinto;
+        std::optional<double> promesaDeHoy;
         bool hayVerificacion = false;
         QString frase;                // Markdown
         std::optional<QString> aviso; // the first band outside
@@ -48,6 +52,8 @@ public:
     QString textoDeBandas() const;
     QString textoDeMedida() const;
     QString textoDePromesa() const;
+    // Empty while the promise is for the room as it is.
+    QString textoDeOtroRecinto() const;
     QString frase() const;
 
     QSize sizeHint() const override;
@@ -69,6 +75,7 @@ private:
     LienzoDeGrafica* grafica_;
     Texto* medida_;
     Texto* promesa_;
+    Texto* otroRecinto_;
     Texto* bandas_;
     Texto* aviso_;
     Texto* frase_;

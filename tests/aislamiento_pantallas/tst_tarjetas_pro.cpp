@@ -970,6 +970,61 @@ private slots:
         QVERIFY(textos.contains(QString::number(Aislamiento::resultadoAereo(completo)->dntw->valor)));
     }
 
+    // All four quantities taken, the receiving room's reverberation without 200, 250 and
+    // 315 Hz: no DnT,w can be worked out, so nothing says the measurement is complete. The
+    // status bar counts three of four and names the reverberation, the job's step is in
+    // progress and says the same, the measurement card neither ticks it nor says the result
+    // is there: it says what the rating lacks, with its bands. Whole, all three say done.
+    void conLasCuatroSinResultadoDiceQueFalta()
+    {
+        Proyecto p = aereo(3, 5, 0, 40, true);
+        for (NivelMedido& n : p.aislamiento->receptor)
+            n.niveles = Aislamiento::ListaDeTercios(21, 20.0);  // 40 dB through the wall
+        Aislamiento::ListaDeTercios t(21, 0.4);
+        for (int i : {6, 7, 8})  // 200, 250 and 315 Hz
+            t[size_t(i)].reset();
+        p.aislamiento->reverberacion = t;
+        QCOMPARE(p.aislamiento->cuantas(), 4);
+        const auto r = Aislamiento::resultadoAereo(p);
+        QVERIFY(r && !r->dntw);
+
+        const auto alPaso = [](Mesa& b) {
+            for (const EstudioFacade::PasoConEstado& c : b.m().pasos())
+                if (c.paso.clave == Paso::Clave::medicion)
+                    return c.estado;
+            return EstadoDePaso{};
+        };
+        const auto mediciones = [](Mesa& b) {
+            for (const Lectura& l : b.m().lecturas())
+                if (l.rotulo == u"Mediciones")
+                    return l.valor + QStringLiteral(" ") + l.referencia;
+            return QStringLiteral("(sin «Mediciones»)");
+        };
+        Mesa b(p, Vista::medicion);
+        QVERIFY(b.cuerpo(Tipo::medicionPro));
+        QCOMPARE(mediciones(b), QStringLiteral("3 de 4 · falta la reverberación del receptor"));
+        const EstadoDePaso paso = alPaso(b);
+        QCOMPARE(paso.caso, EstadoDePaso::Caso::curso);
+        QCOMPARE(paso.texto, QStringLiteral("3 de 4 mediciones · falta la reverberación del receptor"));
+        QString textos = b.textos();
+        QVERIFY2(textos.contains(QStringLiteral("Falta para DnT,w: la reverberación del receptor en 200, 250 y 315 Hz.")),
+                 qPrintable(textos));
+        QVERIFY2(!textos.contains(QStringLiteral("el resultado ya está")), qPrintable(textos));
+        auto* fila = b.hijo<TarjetasPro::PasoPro>(QStringLiteral("Reverberación del receptor"));
+        QVERIFY(fila);
+        QCOMPARE(fila->toolTip(), QStringLiteral("Medir: Reverberación del receptor"));
+
+        Proyecto completo = p;
+        completo.aislamiento->reverberacion = Aislamiento::ListaDeTercios(21, 0.4);
+        Mesa c(completo, Vista::medicion);
+        QVERIFY(c.cuerpo(Tipo::medicionPro));
+        QCOMPARE(mediciones(c), QStringLiteral("4 de 4"));
+        QCOMPARE(alPaso(c).caso, EstadoDePaso::Caso::hecho);
+        QCOMPARE(alPaso(c).texto, QStringLiteral("4 de 4 mediciones"));
+        textos = c.textos();
+        QVERIFY2(textos.contains(QStringLiteral("Con las cuatro, el resultado ya está en")), qPrintable(textos));
+    }
+
     // Both levels measured in one room: the difference is shown as measured, with no
     // rating that would read like a wall.
     void sinMuroNoSeCalifica()

@@ -5,12 +5,14 @@
 
 #include "Negocio/Ajustes/Datos.h"
 #include "Negocio/Medicion/AnalisisDeToma.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Nucleo/Medicion/Excitacion.h"
 #include "Nucleo/Simulador/Aleatorio.h"
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -60,13 +62,32 @@ inline std::vector<float> grabacion(const std::vector<float>& respuesta, double 
     return r;
 }
 
-// The recording analysed as a loudspeaker's take of that sweep.
-inline Medicion::Analizada analizar(const std::vector<float>& r, double barrido = kBarrido, double fs = kFs)
+// The recording analysed as a loudspeaker's take of that sweep, with the devices' delay
+// (seconds) the settings measured.
+inline Medicion::Analizada analizar(const std::vector<float>& r, double barrido = kBarrido, double fs = kFs,
+                                    double latencia = 0)
 {
     Medicion::PedidoDeToma p;
     p.duracion = barrido;
     p.cola = kCola;
-    return Medicion::analizarGrabacion(r, p, excitacion(barrido, fs), fs, Medicion::ventanaDelDirecto(std::nullopt, 0));
+    return Medicion::analizarGrabacion(r, p, excitacion(barrido, fs), fs,
+                                       Medicion::ventanaDelDirecto(std::nullopt, latencia));
+}
+
+// A small loudspeaker's low end: a Butterworth high-pass of even `orden` at `corte` Hz (a
+// closed box is of order 2, a ported one of order 4, a ported one behind a steep crossover
+// of order 8) put before `respuesta`. It delays the low bands by a few milliseconds and
+// leaves little of them.
+inline std::vector<float> conBocinaChica(const std::vector<float>& respuesta, int orden, double corte, double fs = kFs)
+{
+    std::vector<DSP::Biquad> secciones;
+    const double w0 = 2 * std::numbers::pi * corte / fs, c = std::cos(w0);
+    for (int k = 0; k < orden / 2; ++k) {
+        const double q = 1 / (2 * std::sin(std::numbers::pi * (2 * k + 1) / (2.0 * orden)));
+        const double alfa = std::sin(w0) / (2 * q), a0 = 1 + alfa;
+        secciones.push_back({(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alfa) / a0});
+    }
+    return DSP::filtrar(respuesta, secciones);
 }
 
 } // namespace GrabacionDeBarrido

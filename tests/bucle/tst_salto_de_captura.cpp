@@ -4,6 +4,8 @@
 // the clean one of the same room passes with its valid bands, as do clean takes through
 // the simulator's rooms, with a short sweep and with the program's own. The insulation
 // reverberation and office point sweeps refuse what a take refuses, with the same reason.
+// A stretch lost while the sweep is low is refused with its own reason whatever the
+// devices' delay, and clean takes through small loudspeakers pass.
 
 #include "GrabacionDeBarrido.h"
 #include "Salas.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using GrabacionDeBarrido::analizar;
+using GrabacionDeBarrido::conBocinaChica;
 using GrabacionDeBarrido::cuandoSuena;
 using GrabacionDeBarrido::excitacion;
 using GrabacionDeBarrido::grabacion;
@@ -32,14 +35,15 @@ const double kBarridoDelPrograma = GrabacionDeBarrido::barridoDelPrograma();
 
 enum class Salto { ninguno, repetido, perdido };
 
-// A stretch of `segundos` starting `donde` (a fraction of the sweep) into the sound handed
-// over twice by the capture, or lost by it; the recording keeps its length.
+// A stretch of `segundos` starting `donde` (a fraction of the sweep) into the sound, which
+// arrives `retraso` seconds late, handed over twice by the capture, or lost by it; the
+// recording keeps its length.
 std::vector<float> conSalto(const std::vector<float>& r, Salto salto, double donde, double segundos,
-                           double barrido = kBarrido, double fs = kFs)
+                           double barrido = kBarrido, double fs = kFs, double retraso = 0)
 {
     if (salto == Salto::ninguno)
         return r;
-    const auto m = std::size_t((0.2 + donde * barrido) * fs);
+    const auto m = std::size_t((0.2 + retraso + donde * barrido) * fs);
     const auto l = std::size_t(segundos * fs);
     if (salto == Salto::perdido) {
         std::vector<float> s(r.begin(), r.begin() + std::ptrdiff_t(m));
@@ -108,6 +112,25 @@ std::vector<float> estropeada(const std::vector<float>& respuesta, Falla falla, 
     return {};
 }
 
+// The recording analysed as an insulation sweep of `captura` would be, `barrido` seconds
+// long, through devices that add `retraso` seconds.
+Pro::Resultado comoBarridoDeAislamiento(const std::vector<float>& r, Aislamiento::Captura captura, double barrido,
+                                        double retraso = 0)
+{
+    Pro::Pedido pedido;
+    pedido.captura = captura;
+    pedido.duracionDelBarrido = barrido;
+    pedido.cola = kCola;
+    pedido.distancia = 4;
+    return Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
+                                Medicion::ventanaDelDirecto(std::nullopt, retraso));
+}
+
+// The reason every stretch lost while the sweep was low is refused with.
+const QString motivoDeTramoPerdido = QStringLiteral(
+    "La grabación dio un salto: perdió un tramo mientras sonaba el barrido y lo que vino después llegó antes de "
+    "tiempo, como deja un corte en la interfaz de audio o en su cable. La toma no se guardó; repite la toma.");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Salto)
@@ -165,10 +188,9 @@ private Q_SLOTS:
         QVERIFY(a.bandas.empty());
         const QString texto = a.salto->descripcion();
         QVERIFY2(texto.startsWith(QStringLiteral("La grabación dio un salto")), qPrintable(texto));
-        // A stretch lost while the sweep is low brings what follows before the sweep played:
-        // nothing tells how long it was.
+        // A stretch lost while the sweep is low: nothing tells how long it was.
         if (salto == Salto::perdido && donde < cuandoSuena(125)) {
-            QVERIFY2(texto.contains(QStringLiteral("antes de que sonara el barrido")), qPrintable(texto));
+            QCOMPARE(texto, motivoDeTramoPerdido);
             return;
         }
         const auto ms = QRegularExpression(QStringLiteral("(\\d+) ms")).match(texto);
@@ -190,7 +212,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<int>("ms");
         const QString salto = QStringLiteral("La grabación dio un salto");
-        const QString antes = salto + QStringLiteral(": el sonido llegó antes de que sonara el barrido");
+        const QString antes = motivoDeTramoPerdido;
         const struct {
             const char* nombre;
             Falla falla;
@@ -231,13 +253,7 @@ private Q_SLOTS:
         QFETCH(int, ms);
         const std::vector<float> r = estropeada(Salas::respuesta(*Salas::porNombre(sala), kFs), falla, barrido);
         const Medicion::Analizada toma = analizar(r, barrido);
-        Pro::Pedido pedido;
-        pedido.captura = captura;
-        pedido.duracionDelBarrido = barrido;
-        pedido.cola = kCola;
-        pedido.distancia = 4;
-        const Pro::Resultado paso = Pro::analizarCaptura(r, pedido, excitacion(barrido).inversoDelBarrido, kFs,
-                                                         Medicion::ventanaDelDirecto(std::nullopt, 0));
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, captura, barrido);
         if (motivo.isEmpty()) {
             QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
             QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
@@ -263,6 +279,87 @@ private Q_SLOTS:
         QVERIFY(toma.bandas.empty());
         QVERIFY(paso.tercios.empty());
         QVERIFY(!paso.punto);
+    }
+
+    // A stretch lost while the sweep is low, whatever delay the devices add (the settings
+    // measured it): the octave bands all start together then, only what was swept before
+    // the loss comes late, and the recording itself jumps. Refused for a lost stretch, by a
+    // take and by an insulation reverberation sweep alike, with nothing analysed.
+    void unTramoPerdidoEnLosGraves_data()
+    {
+        QTest::addColumn<QString>("sala");
+        QTest::addColumn<double>("retraso");
+        QTest::addColumn<double>("perdido");
+        QTest::addColumn<double>("hz");  // where the sweep was, as heard, when the stretch went
+        for (const auto& sala : Salas::todas)
+            for (const double retraso : {0.0, 0.1, 0.25}) {
+                for (const double perdido : {0.02, 0.1, 0.25})
+                    for (const double hz : {33.0, 57.0, 80.0})
+                        QTest::addRow("%s, %.2f s de retraso, %.0f ms perdidos en %.0f Hz", sala.nombre, retraso,
+                                      perdido * 1000, hz)
+                            << QString::fromLatin1(sala.nombre) << retraso << perdido << hz;
+                QTest::addRow("%s, %.2f s de retraso, 10 ms perdidos en 57 Hz", sala.nombre, retraso)
+                    << QString::fromLatin1(sala.nombre) << retraso << 0.01 << 57.0;
+            }
+    }
+    void unTramoPerdidoEnLosGraves()
+    {
+        QFETCH(QString, sala);
+        QFETCH(double, retraso);
+        QFETCH(double, perdido);
+        QFETCH(double, hz);
+        const double barrido = kBarridoDelPrograma;
+        const std::vector<float> r = conSalto(grabacion(Salas::respuesta(*Salas::porNombre(sala), kFs), retraso, barrido),
+                                              Salto::perdido, cuandoSuena(hz), perdido, barrido, kFs, retraso);
+        const Medicion::Analizada toma = analizar(r, barrido, kFs, retraso);
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, Aislamiento::Captura::reverberacion, barrido, retraso);
+        for (const auto& f : {toma.salto, paso.falla}) {
+            QVERIFY(f);
+            QVERIFY(f->pasajera);
+            QCOMPARE(f->descripcion(), motivoDeTramoPerdido);
+        }
+        QVERIFY(toma.bandas.empty());
+        QVERIFY(paso.tercios.empty());
+    }
+
+    // Clean takes of the same rooms pass at every delay, through a loudspeaker of full range
+    // and through small ones, whose low bands come a few milliseconds late and faint.
+    void lasTomasLimpiasPasan_data()
+    {
+        QTest::addColumn<QString>("sala");
+        QTest::addColumn<double>("retraso");
+        QTest::addColumn<int>("orden");  // of the small loudspeaker's high-pass; 0 for full range
+        QTest::addColumn<double>("corte");
+        const struct {
+            const char* nombre;
+            int orden;
+            double corte;
+        } bocinas[] = {{"de rango completo", 0, 0},          {"chica cerrada, 100 Hz", 2, 100},
+                       {"chica con puerto, 60 Hz", 4, 60},   {"chica con puerto, 80 Hz", 4, 80},
+                       {"chica con puerto, 120 Hz", 4, 120}, {"chica tras un corte de 80 Hz", 8, 80}};
+        for (const auto& sala : Salas::todas)
+            for (const double retraso : {0.0, 0.1, 0.25})
+                for (const auto& b : bocinas)
+                    QTest::addRow("%s, %.2f s de retraso, bocina %s", sala.nombre, retraso, b.nombre)
+                        << QString::fromLatin1(sala.nombre) << retraso << b.orden << b.corte;
+    }
+    void lasTomasLimpiasPasan()
+    {
+        QFETCH(QString, sala);
+        QFETCH(double, retraso);
+        QFETCH(int, orden);
+        QFETCH(double, corte);
+        const double barrido = kBarridoDelPrograma;
+        std::vector<float> respuesta = Salas::respuesta(*Salas::porNombre(sala), kFs);
+        if (orden > 0)
+            respuesta = conBocinaChica(respuesta, orden, corte);
+        const std::vector<float> r = grabacion(respuesta, retraso, barrido);
+        const Medicion::Analizada toma = analizar(r, barrido, kFs, retraso);
+        QVERIFY2(!toma.salto, qPrintable(toma.salto ? toma.salto->descripcion() : QString()));
+        QVERIFY(Medicion::algunaValida(Medicion::tomaDeBandas(toma.bandas, 1, Bocina::Letra::a)));
+        const Pro::Resultado paso = comoBarridoDeAislamiento(r, Aislamiento::Captura::reverberacion, barrido, retraso);
+        QVERIFY2(!paso.falla, qPrintable(paso.falla ? paso.falla->descripcion() : QString()));
+        QVERIFY(!paso.tercios.empty());
     }
 
     // A device that holds the sound longer than anyone said: within the margin the take

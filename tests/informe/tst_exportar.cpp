@@ -145,6 +145,12 @@ private Q_SLOTS:
         QCOMPARE(e.proyecto()->cotizacion.has_value(), cotizada);
         if (cotizada)
             QCOMPARE(e.proyecto()->cotizacion->folio, folio);
+        // What the report quoted is kept as promised with it, for the room as it was.
+        QCOMPARE(e.proyecto()->promesa.has_value(), cotizada);
+        if (cotizada) {
+            QCOMPARE(e.proyecto()->promesa->version, e.proyecto()->cotizacion->version);
+            QVERIFY(e.promesa().cotizada);
+        }
 
         QCOMPARE(e.proyecto()->informeEntregado.has_value(), entregada);
         const bool anotada = !e.proyecto()->historial.empty()

@@ -4,6 +4,7 @@
 #include "Dominio/Aislamiento/Resultados.h"
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
+#include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Pantallas/Informe/Contenidos.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 
@@ -157,6 +158,8 @@ private Q_SLOTS:
         e.objetivo.t = nan;
         e.objetivo.tolerancia = inf;
         e.schroeder = nan;
+        e.promesa.schroeder = e.promesa.desde = nan;
+        e.promesa.bandas = Tratamiento::bandasQueCuentan(e.promesa.desde);
         e.medido = MediasPorBanda{nan, inf, 0.5, nan, 0.4, -inf, 0.3, 0.3};
         e.antes = MediasPorBanda{inf, std::nullopt};
         e.prediccion = {nan, inf, 0.4};

@@ -2,6 +2,9 @@
 // there) reads the same promised time per band in the design strip, the report's proposal
 // series, the proposal comparison, the verification dialog and the act; and a band read
 // after the works by its T30 is judged on that T30, in the dialog, the act and on closing.
+// The promise is the job's: quoted once, it is kept, and every place reads the same bands,
+// figures and count whichever sweep set the analysis has open; a room or pieces changed
+// after quoting are said, never promised anew. Under the default settings.
 
 #include "LecturaDePdf.h"
 #include "Muestras.h"
@@ -19,6 +22,7 @@
 #include "Pantallas/Diseno/SeccionesDeDiseno.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
+#include "Pantallas/Informe/Contenidos.h"
 #include "Pantallas/Salidas/ModalVerificacion.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -30,6 +34,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -131,30 +136,220 @@ QString prometidoEnElDialogo(const EstudioFacade& e, int banda)
     return lectura->texto;
 }
 
+
+// The job of the table below, before the works: the sample room three times as long and as
+// wide (a Schroeder frequency near 80 Hz, so 125 Hz is promised and 63 Hz is not), measured
+// with the T20 rejected at 63 and 125 Hz by both takes; one proposal, not quoted yet.
+Proyecto obraEnUnCuartoGrande()
+{
+    Proyecto p = antesDeLaObra();
+    for (Punto& v : p.recinto().vertices) {
+        v.x *= 3;
+        v.y *= 3;
+    }
+    p.versionCotizada.reset();
+    p.instalado = false;
+    p.fechaDeInstalacion.reset();
+    return p;
+}
+
+enum class Fila { antesAbierto, despuesAbierto, altoCambiado, piezaMovida };
+
+// What every place shows of the promise, once the job of the table is quoted through the
+// model, installed and measured again, the given row's change made after quoting and its
+// sweep set open in analysis. "Cerrar el trabajo" is pressed last.
+struct CeldasDeLaPromesa {
+    QString franja, propuesta, hoy, comparacion, dialogo, frase, acta, aviso;
+    QString otroRecintoEnElDialogo;  // what the dialog says of the room the promise was made for
+    QString informe;                 // the whole report, as written
+};
+
+QString enDosDecimales(const std::vector<double>& valores)
+{
+    QStringList t;
+    for (const double v : valores)
+        t << (std::isfinite(v) ? QString::asprintf("%.2f", v) : QStringLiteral("—"));
+    return t.join(QLatin1Char(' '));
+}
+
+// The report's text from `desde` to `hasta`, both titles.
+QString entreTitulos(const QString& texto, const QString& desde, const QString& hasta)
+{
+    const qsizetype i = texto.indexOf(desde);
+    const qsizetype j = i < 0 ? -1 : texto.indexOf(hasta, i);
+    return i < 0 || j < 0 ? QStringLiteral("(sin «%1» … «%2»)").arg(desde, hasta) : texto.mid(i, j - i);
+}
+
+void celdasDeLaPromesa(Fila fila, CeldasDeLaPromesa& c)
+{
+    EstudioFacade e;
+    Informe::conectar(e);
+    e.abrir(obraEnUnCuartoGrande(), std::nullopt);
+    const QUuid v1 = e.proyecto()->versiones.front().id;
+    e.cotizar(v1);
+    // The works are installed and the room measured again, dry: 0.2 s in the middle, the
+    // 125 Hz band read by its T30 only, 8 kHz as promised. Stored and opened again.
+    Proyecto q = Proyecto::deJson(Proyecto::aJson(*e.proyecto()));
+    const std::vector<double> promesa = e.prometido();
+    const std::optional<double> no;
+    Bandas8 t20(8, 0.2), t30(8, 0.21);
+    t20[1] = no;
+    t20[7] = promesa.at(7);
+    q.instalado = true;
+    q.fechaDeInstalacion = ahora.addDays(-1);
+    q.barridos.push_back(barridoDe(ahora, {tomaDe(1, t20, t30)}));
+    EstudioFacade f;
+    Informe::conectar(f);
+    f.abrir(q, std::nullopt);
+    if (fila == Fila::altoCambiado)
+        f.cambiarAltoDelRecinto(f.proyecto()->recinto().alto + 0.3);
+    if (fila == Fila::piezaMovida)
+        f.cambiarPieza(f.proyecto()->versiones.front().piezas.front().id, [](Pieza& pieza) { pieza.posicion += 0.3; });
+    f.abrirMedicion(fila == Fila::antesAbierto ? q.barridos.front().id : q.barridos.back().id);
+
+    f.ponerVista(Vista::diseno);
+    QStringList franja;
+    for (const auto& b : f.mezcla().bandas)
+        franja << (b.muerta ? QStringLiteral("·") : b.valor ? QString::asprintf("%.2f", *b.valor) : QStringLiteral("—"));
+    c.franja = franja.join(QLatin1Char(' ')) + QStringLiteral(" | ") + f.mezcla().resumen;
+    f.ponerVista(Vista::salidas);
+
+    const EntradaDelInforme entrada = Informe::entradaDe(f, *f.proyecto());
+    c.propuesta = enDosDecimales(Contenidos::promesaDibujable(entrada.prediccion, entrada));
+    c.informe = Muestras::plano(LecturaDePdf::leer(Informe::pdf(f, *f.proyecto())).texto);
+    c.hoy = entreTitulos(c.informe, QStringLiteral("Cómo suena hoy"), QStringLiteral("Lo que proponemos"));
+    const auto curvas = CurvasDeVersiones::datos(f, false);
+    if (curvas && !curvas->curvas.empty()) {
+        const QSizeF tamano(700, 260);
+        const QRectF r = CurvasDeVersiones::plot(tamano);
+        const auto lectura = CurvasDeVersiones::leer(*curvas, QPointF(r.left(), r.center().y()), tamano);
+        c.comparacion = enDosDecimales(curvas->curvas.front().tiempos) + QStringLiteral(" | ")
+                      + (lectura ? lectura->texto : QStringLiteral("(sin lectura)"));
+    }
+
+    f.ponerMostrandoVerificacion(true);
+    ModalVerificacion modal(f);
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modal));
+    const ModalVerificacion::Cuentas cuentas = ModalVerificacion::cuentas(f);
+    c.dialogo = enDosDecimales(cuentas.grafica.prometido) + QStringLiteral(" | ") + modal.textoDeBandas()
+              + QStringLiteral(" | ") + modal.textoDePromesa();
+    c.frase = modal.frase();
+    if (const auto* otro = modal.findChild<Texto*>(QStringLiteral("otroRecinto")); otro && otro->isVisibleTo(&modal))
+        c.otroRecintoEnElDialogo = otro->text();
+    c.acta = textoDelActa(f);
+    PULSAR(modal.cerrarElTrabajo());
+    if (!f.avisos().empty())
+        c.aviso = f.avisos().back().titulo + QStringLiteral(" | ") + f.avisos().back().cuerpo;
+}
 } // namespace
 
 class PruebaUnaPromesa : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The settings live in the test program's own temporary folder.
-    void initTestCase()
+    // One job, quoted through the model, installed and measured again, under the default
+    // settings (nothing promised under the Schroeder frequency measured before the works).
+    // Whichever sweep set the analysis has open, every place reads the same promise: the
+    // design strip, the report's proposal and its "today" (the T30 a band's promise stands
+    // on, said so), the comparison, the dialog's figures, count and sentence, the act and
+    // the notice on closing. A height edited or a piece moved after quoting changes none of
+    // the figures promised, and the dialog, the act, the report and the notice say that the
+    // promise was made for another room, giving today's figure beside it.
+    void unaPromesaPorTrabajo_data()
     {
-        // Every band is promised, so every band shows its promise everywhere.
-        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false);
+        QTest::addColumn<int>("fila");
+        QTest::newRow("con el barrido de antes abierto") << int(Fila::antesAbierto);
+        QTest::newRow("con el barrido de después abierto") << int(Fila::despuesAbierto);
+        QTest::newRow("alto cambiado después de cotizar") << int(Fila::altoCambiado);
+        QTest::newRow("una pieza movida después de cotizar") << int(Fila::piezaMovida);
+    }
+    void unaPromesaPorTrabajo()
+    {
+        QFETCH(int, fila);
+        QVERIFY(Ajustes::compartidos().d().noPrometerBajoSchroeder);
+        CeldasDeLaPromesa referencia, c;
+        celdasDeLaPromesa(Fila::antesAbierto, referencia);
+        celdasDeLaPromesa(Fila(fila), c);
+        if (QTest::currentTestFailed())
+            return;
+        // The job promises 125 Hz to 8 kHz: seven bands, 125 Hz standing on its T30.
+        QVERIFY2(referencia.dialogo.startsWith(QStringLiteral("— ")), qPrintable(referencia.dialogo));
+        QVERIFY2(referencia.dialogo.contains(QStringLiteral("| 1 de 7 |")), qPrintable(referencia.dialogo));
+        QVERIFY2(referencia.aviso.startsWith(QStringLiteral("Trabajo cerrado · 1 de 7 bandas dentro de lo prometido")),
+                 qPrintable(referencia.aviso));
+        QVERIFY2(referencia.hoy.contains(QRegularExpression(QStringLiteral("125 Hz \\d\\.\\d\\d s · T30"))),
+                 qPrintable(referencia.hoy));
+        QVERIFY2(!referencia.acta.contains(QStringLiteral(" 63 Hz ")), qPrintable(referencia.acta));
+        QVERIFY2(referencia.franja.startsWith(QStringLiteral("· ")) && referencia.franja.endsWith(QStringLiteral(" / 6")),
+                 qPrintable(referencia.franja));
+        QVERIFY2(referencia.comparacion.startsWith(QStringLiteral("— ")) && !referencia.comparacion.contains(QStringLiteral("✓")),
+                 qPrintable(referencia.comparacion));
+        QVERIFY2(referencia.propuesta.startsWith(QStringLiteral("— ")), qPrintable(referencia.propuesta));
+
+        const bool otroRecinto = Fila(fila) == Fila::altoCambiado || Fila(fila) == Fila::piezaMovida;
+        // What was promised stands in every row; the design follows the room as it is, so
+        // it is the same only while the room is unchanged.
+        using Lugares = QList<std::tuple<const char*, QString, QString>>;
+        Lugares lugares{
+            {"propuesta del informe", c.propuesta, referencia.propuesta},
+            {"hoy del informe", c.hoy, referencia.hoy},
+            {"diálogo: cifras, cuenta y promesa", c.dialogo, referencia.dialogo},
+            {"frase del diálogo", c.frase, referencia.frase},
+        };
+        if (!otroRecinto)
+            lugares << Lugares{{"franja del diseño", c.franja, referencia.franja},
+                               {"comparación", c.comparacion, referencia.comparacion},
+                               {"acta", c.acta, referencia.acta},
+                               {"aviso al cerrar", c.aviso, referencia.aviso}};
+        for (const auto& [lugar, visto, esperado] : lugares)
+            QVERIFY2(visto == esperado,
+                     qPrintable(QStringLiteral("%1: «%2», se esperaba «%3»").arg(lugar, visto, esperado)));
+        if (!otroRecinto) {
+            QVERIFY2(c.otroRecintoEnElDialogo.isEmpty(), qPrintable(c.otroRecintoEnElDialogo));
+            QVERIFY2(!c.informe.contains(QStringLiteral("otro recinto")), qPrintable(c.informe));
+            return;
+        }
+        const QString dicho = QStringLiteral("Se prometió para otro recinto: ");
+        QVERIFY2(c.otroRecintoEnElDialogo.startsWith(dicho), qPrintable(c.otroRecintoEnElDialogo));
+        QVERIFY2(c.otroRecintoEnElDialogo.contains(QRegularExpression(QStringLiteral("Hoy se prometería \\d\\.\\d\\d ± "))),
+                 qPrintable(c.otroRecintoEnElDialogo));
+        QVERIFY2(c.acta.contains(dicho), qPrintable(c.acta));
+        QVERIFY2(c.aviso.contains(dicho), qPrintable(c.aviso));
+        QVERIFY2(c.informe.contains(dicho), qPrintable(c.informe));
+        // The act's rows keep what was promised and give today's figure beside it.
+        static const QRegularExpression fila125(QStringLiteral("125 Hz T20 no válido · T30 \\d\\.\\d\\d s · se prometió (\\d\\.\\d\\d)"));
+        const auto antes = fila125.match(referencia.acta), ahora = fila125.match(c.acta);
+        QVERIFY2(antes.hasMatch() && ahora.hasMatch(), qPrintable(c.acta));
+        QCOMPARE(ahora.captured(1), antes.captured(1));
+        QVERIFY2(c.acta.contains(QRegularExpression(QStringLiteral("se prometió \\d\\.\\d\\d · hoy se prometería \\d\\.\\d\\d"))),
+                 qPrintable(c.acta));
+        QVERIFY2(c.aviso.startsWith(QStringLiteral("Trabajo cerrado · 1 de 7 bandas dentro de lo prometido")),
+                 qPrintable(c.aviso));
     }
 
     // The after sweep is the one in analysis, as it is once measured: the design still
     // predicts from the room before the works.
+    // Under the default settings the bands from the measured Schroeder frequency (241 Hz)
+    // up; with the setting off, every band, the two read by their T30 before included.
     void cadaLugarPrometeLoMismo_data()
     {
+        QTest::addColumn<bool>("todas");
         QTest::addColumn<int>("banda");
-        for (int i = 0; i < Bandas::cuantas; ++i)
-            QTest::newRow(qPrintable(Bandas::rotulo(i) + QStringLiteral(" Hz"))) << i;
+        for (const bool todas : {false, true})
+            for (int i = todas ? 0 : 2; i < Bandas::cuantas; ++i)
+                QTest::newRow(qPrintable(Bandas::rotulo(i) + (todas ? QStringLiteral(" Hz, se promete todo")
+                                                                    : QStringLiteral(" Hz"))))
+                    << todas << i;
     }
     void cadaLugarPrometeLoMismo()
     {
+        QFETCH(bool, todas);
         QFETCH(int, banda);
+        Ajustes& ajustes = Ajustes::compartidos();
+        const bool antes = ajustes.d().noPrometerBajoSchroeder;
+        ajustes.asignar(&Ajustes::Datos::noPrometerBajoSchroeder, !todas);
+        const auto alTerminar = qScopeGuard([&] { ajustes.asignar(&Ajustes::Datos::noPrometerBajoSchroeder, antes); });
         Proyecto p = antesDeLaObra();
         p.barridos.push_back(barridoDe(ahora, {tomaDe(1, Bandas8(8, 0.45), Bandas8(8, 0.46))}));
         EstudioFacade e;
@@ -201,15 +396,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fila");    // the act's 500 Hz row, its figures as %1
         QTest::addColumn<QString>("aviso");   // the notice once "Cerrar el trabajo" is clicked
 
+        // Six bands are promised, 250 Hz to 8 kHz: below them the measured Schroeder
+        // frequency, 241 Hz.
         QTest::newRow("T30 igual a la promesa")
             << "22232222" << "........" << "xxxxxxxx" << "500 Hz T20 no válido · T30 %1 s · se prometió %1"
             << "Trabajo cerrado · verificado";
         QTest::newRow("T30 0.2 s sobre la promesa")
             << "22232222" << "...+...." << "xxx.xxxx" << "500 Hz T20 no válido · T30 %2 s · se prometió %1"
-            << "Trabajo cerrado · 7 de 8 bandas dentro de lo prometido";
+            << "Trabajo cerrado · 5 de 6 bandas dentro de lo prometido";
         QTest::newRow("todas con solo T30")
             << "33333333" << ".......+" << "xxxxxxx." << "500 Hz T20 no válido · T30 %1 s · se prometió %1"
-            << "Trabajo cerrado · 7 de 8 bandas dentro de lo prometido";
+            << "Trabajo cerrado · 5 de 6 bandas dentro de lo prometido";
     }
     void bandaConSoloT30()
     {
@@ -239,8 +436,8 @@ private Q_SLOTS:
         for (const bool d : v->dentro)
             leido += d ? u'x' : u'.';
         QCOMPARE(leido, dentro);
-        const qsizetype n = dentro.count(u'x');
-        QCOMPARE(modal.textoDeBandas(), QStringLiteral("%1 de 8").arg(n));
+        const qsizetype n = dentro.mid(2).count(u'x');
+        QCOMPARE(modal.textoDeBandas(), QStringLiteral("%1 de 6").arg(n));
         QCOMPARE(filaDelActa(textoDelActa(e), 3),
                  QString(fila).replace(QStringLiteral("%1"), dos(promesa[3])).replace(QStringLiteral("%2"), dos(promesa[3] + 0.2)));
         // The after sweep's headline reads the same in analysis as in the dialog, its
@@ -259,8 +456,10 @@ private Q_SLOTS:
         QCOMPARE(e.avisos().back().titulo, aviso);
     }
 
-    // The Schroeder frequency with the after sweep in analysis: its own when its mid bands
-    // have a time (a T30 will do), else the one measured before, and then said so.
+    // The Schroeder frequency with the after sweep in analysis: the analysis and the room
+    // read its own when its mid bands have a time (a T30 will do), else the one measured
+    // before, and then say so. The dialog and the design read the job's, measured before
+    // the works, whatever the set in analysis.
     void schroederDelBarrido_data()
     {
         QTest::addColumn<bool>("conMedios");
@@ -280,18 +479,21 @@ private Q_SLOTS:
         if (!conMedios)
             t30[3] = t30[4] = no;
         p.barridos.push_back(barridoDe(ahora, {tomaDe(1, Bandas8(8), t30)}));
-        // The dialog marks the frequency only where nothing is promised below it.
-        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, true);
-        const auto alTerminar = qScopeGuard([] { Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false); });
+        // The dialog marks the frequency where nothing is promised below it, as by default.
+        QVERIFY(Ajustes::compartidos().d().noPrometerBajoSchroeder);
         EstudioFacade e;
         e.abrir(p, std::nullopt);
-        const qint64 hz = Tratamiento::schroederEnHercios(2000 * std::sqrt(tiempo / Acustica::volumen(p.recinto())));
+        const auto enHercios = [&](double t) {
+            return Tratamiento::schroederEnHercios(2000 * std::sqrt(t / Acustica::volumen(p.recinto())));
+        };
+        const qint64 hz = enHercios(tiempo);
         const QString rotulo = QStringLiteral("Schroeder %1 Hz · %2").arg(hz).arg(cual);
         QCOMPARE(Cifras::rotuloDeSchroeder(e), rotulo);
-        QCOMPARE(ModalVerificacion::cuentas(e).grafica.rotuloDeSchroeder(), rotulo);
+        const QString delTrabajo = QStringLiteral("Schroeder %1 Hz · medida").arg(enHercios(0.875));
+        QCOMPARE(ModalVerificacion::cuentas(e).grafica.rotuloDeSchroeder(), delTrabajo);
         const auto curvas = CurvasDeVersiones::datos(e, false);
         QVERIFY(curvas);
-        QCOMPARE(CurvasDeVersiones::rotuloDeSchroeder(*curvas), rotulo);
+        QCOMPARE(CurvasDeVersiones::rotuloDeSchroeder(*curvas), delTrabajo);
         e.ponerVista(Vista::recinto);
         QString barra = QStringLiteral("(sin lectura)");
         for (const Lectura& l : e.lecturas())
@@ -315,8 +517,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, noPrometer);
         QFETCH(int, cuentan);
-        Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, noPrometer);
-        const auto alTerminar = qScopeGuard([] { Ajustes::compartidos().asignar(&Ajustes::Datos::noPrometerBajoSchroeder, false); });
+        Ajustes& ajustes = Ajustes::compartidos();
+        const bool antes = ajustes.d().noPrometerBajoSchroeder;
+        ajustes.asignar(&Ajustes::Datos::noPrometerBajoSchroeder, noPrometer);
+        const auto alTerminar = qScopeGuard([&] { ajustes.asignar(&Ajustes::Datos::noPrometerBajoSchroeder, antes); });
         Proyecto p = antesDeLaObra();
         p.fechaDeInstalacion.reset();
         p.instalado = false;

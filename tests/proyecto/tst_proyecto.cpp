@@ -71,6 +71,14 @@ Proyecto completo()
     cotizacion.vigenciaDias = 15;
     cotizacion.enviada = QDateTime(QDate(2026, 1, 20), QTime(12, 0), Qt::UTC);
     p.cotizacion = cotizacion;
+    Promesa promesa;
+    promesa.version = v.id;
+    promesa.fecha = QDateTime(QDate(2026, 1, 19), QTime(12, 0), Qt::UTC);
+    promesa.prometido = {0.9, 0.8, 0.6, 0.5, 0.45, 0.42, 0.4, 0.38};
+    promesa.schroeder = 98.5;
+    promesa.desde = 98.5;
+    promesa.recinto = p.recinto();
+    p.promesa = promesa;
     p.fechaDeInstalacion = QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC);
     Verificacion verificacion;
     verificacion.fecha = QDateTime(QDate(2026, 2, 1), QTime(13, 0), Qt::UTC);
@@ -129,7 +137,7 @@ private Q_SLOTS:
                  normal(R"({"nivel":"ingenieria","posiciones":[],"altura":1.2,"radioMinimo":1,"aceptado":false,"propuestas":[]})"));
     }
 
-    void conTodoSeEscribenTreintaYUnaClaves()
+    void conTodoSeEscribenTreintaYDosClaves()
     {
         const auto p = completo();
         const auto escrito = Proyecto::aJson(p);
@@ -137,11 +145,11 @@ private Q_SLOTS:
         claves.sort();
         auto esperadas = kSiempre + QStringList{"elemento", "aislamiento", "impacto", "oficina", "muro",
                                                 "hallazgosDelBarrido", "versionCotizada", "fondo", "cotizacion",
-                                                "fechaDeInstalacion", "verificacion", "informeEntregado", "color",
-                                                "objetivoPropio", "requisitos", "requisitoPropio"};
+                                                "promesa", "fechaDeInstalacion", "verificacion", "informeEntregado",
+                                                "color", "objetivoPropio", "requisitos", "requisitoPropio"};
         esperadas.sort();
         QCOMPARE(claves, esperadas);
-        QCOMPARE(escrito.size(), 31);
+        QCOMPARE(escrito.size(), 32);
         QCOMPARE(escrito.value("color"), QJsonValue("ambar"));
         QCOMPARE(escrito.value("fechaDeInstalacion"), QJsonValue("2026-02-01T12:00:00Z"));
         QCOMPARE(escrito.value("versionCotizada"), QJsonValue(Json::textoDeUuid(*p.versionCotizada)));
@@ -159,6 +167,9 @@ private Q_SLOTS:
         auto sinVerificacion = p;
         sinVerificacion.verificacion.reset();
         QVERIFY(qHash(sinVerificacion) != qHash(p));
+        auto otraPromesa = p;
+        otraPromesa.promesa->prometido[3] += 0.01;
+        QVERIFY(qHash(otraPromesa) != qHash(p));
     }
 
     void nulosSonAusentesSalvoLosRequeridos_data()
@@ -168,7 +179,7 @@ private Q_SLOTS:
         for (const auto& clave : kSiempre)
             QTest::newRow(qPrintable(clave)) << clave << (clave == "nombre" || clave == "uso" || clave == "creado");
         for (auto clave : {"elemento", "aislamiento", "impacto", "oficina", "muro", "hallazgosDelBarrido",
-                           "versionCotizada", "fondo", "cotizacion", "fechaDeInstalacion", "verificacion",
+                           "versionCotizada", "fondo", "cotizacion", "promesa", "fechaDeInstalacion", "verificacion",
                            "informeEntregado", "color", "objetivoPropio", "requisitos", "requisitoPropio"})
             QTest::newRow(clave) << QString(clave) << false;
     }

@@ -144,11 +144,12 @@ private Q_SLOTS:
         const Bandas8 t20{0.3, 0.3, 0.3, no, no, 0.3, 0.3, no};
         const Bandas8 t30{0.31, 0.31, 0.31, 0.32, no, 0.31, 0.31, no};
         p.barridos.push_back(conTomas(despues, {deT20(t20, t30), deT20(t20, Bandas8{no, no, no, 0.34})}));
-        const std::optional<Verificacion> v = verificacionActual(p, std::nullopt, 0.1);
+        const std::optional<Verificacion> v = verificacionActual(p, {}, 0.1);
         QVERIFY(v);
         QVERIFY(!mediaCentralMedida(*v));     // 500 Hz and 1 kHz rejected after
         QVERIFY(!mediaCentralPrometida(*v));  // nothing quoted: no promise
-        const std::optional<Verificacion> conPiezas = verificacionActual(p, std::vector<Pieza>{}, 0.1);
+        const std::optional<Verificacion> conPiezas =
+            verificacionActual(p, prometido(barridoAntes(p), p.recinto(), {}), 0.1);
         QVERIFY(conPiezas && mediaCentralPrometida(*conPiezas));
 
         QCOMPARE(bandasQueCuentan(0).size(), size_t(8));
@@ -168,9 +169,9 @@ private Q_SLOTS:
 
         // No after set, or one without takes: no verification.
         p.barridos.back().tomas.clear();
-        QVERIFY(!verificacionActual(p, std::nullopt, 0.1));
+        QVERIFY(!verificacionActual(p, {}, 0.1));
         p.barridos.pop_back();
-        QVERIFY(!verificacionActual(p, std::nullopt, 0.1));
+        QVERIFY(!verificacionActual(p, {}, 0.1));
     }
 };
 

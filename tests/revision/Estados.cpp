@@ -55,6 +55,7 @@ const QList<Grupo>& grupos()
                                          {"salidas", {"--vista", "salidas"}},
                                          {"exportar", {"--salidas", "exportar"}},
                                          {"verificacion", {"--salidas", "verificacion"}},
+                                         {"otro-recinto", {"--salidas", "verificacion-otro-recinto"}},
                                          {"desfasada", {"--salidas", "desfasada"}}})};
         // Each kind of plan object selected, its card beside it or docked: the card must
         // leave the plan's labels, legend and controls readable.

@@ -58,7 +58,7 @@ QList<QStringList> todos(const QString& parte)
     } else if (parte == QLatin1String("salidas")) {
         // The report first, so that no part holds only a report, which some tests leave out.
         lista << con({"--ejemplos", "--pdf", "informe.pdf"});
-        for (const char* s : {"exportar", "verificacion", "usd", "desfasada"})
+        for (const char* s : {"exportar", "verificacion", "verificacion-otro-recinto", "usd", "desfasada"})
             lista << con({"--ejemplos", "--salidas", s});
     } else if (parte == QLatin1String("aislamiento")) {
         lista << con({"--pro", "aereo", "--pdf", "aislamiento.pdf"});

@@ -198,7 +198,7 @@ void Caminante::segundoArranque()
     if (caso < 5 && masPestanas()) {
         const Proyecto& p = muestraAlAzar();
         paquetes << escribirMuestra(p);
-        que = QStringLiteral("la muestra \u00AB%1\u00BB (%2)").arg(p.nombre, QFileInfo(paquetes.front()).fileName());
+        que = QStringLiteral("con la muestra \u00AB%1\u00BB (%2)").arg(p.nombre, QFileInfo(paquetes.front()).fileName());
     } else if (caso < 8) {
         std::vector<const EstudioFacade::Abierto*> conArchivo;
         for (const EstudioFacade::Abierto& a : estudio_.abiertos())
@@ -207,11 +207,11 @@ void Caminante::segundoArranque()
         if (!conArchivo.empty()) {
             const EstudioFacade::Abierto* a = conArchivo[size_t(al(int(conArchivo.size())))];
             paquetes << *a->archivo;
-            que = QStringLiteral("el paquete abierto \u00AB%1\u00BB").arg(a->proyecto.nombre);
+            que = QStringLiteral("con el paquete abierto \u00AB%1\u00BB").arg(a->proyecto.nombre);
         }
     }
     QWidget* modal = QApplication::activeModalWidget();
-    anotar(QStringLiteral("arranca el programa otra vez con %1%2")
+    anotar(QStringLiteral("arranca el programa otra vez %1%2")
                .arg(que, modal ? QStringLiteral(", con %1 abierto").arg(nombreDeVentana(modal)) : QString()));
     auto* proceso = new QProcess(this);
     segundo_ = proceso;
@@ -224,9 +224,11 @@ void Caminante::segundoArranque()
     connect(proceso, &QProcess::finished, this, [this, proceso](int codigo, QProcess::ExitStatus estado) {
         const QString salida = QString::fromLocal8Bit(proceso->readAll()).trimmed();
         proceso->deleteLater();
+        // After a crash the code is the signal's number (its core, if any, in this working folder).
         if (estado != QProcess::NormalExit || codigo != 0)
-            hallazgo(QStringLiteral("el segundo arranque terminó %1%2")
-                         .arg(estado != QProcess::NormalExit ? QStringLiteral("con un fallo") : QStringLiteral("con estado %1").arg(codigo),
+            hallazgo(QStringLiteral("el segundo arranque %1%2")
+                         .arg(estado != QProcess::NormalExit ? QStringLiteral("murió por la señal %1").arg(codigo)
+                                                             : QStringLiteral("terminó con estado %1").arg(codigo),
                               salida.isEmpty() ? QString() : QStringLiteral(": ") + salida));
         armar(0);
     });

@@ -8,7 +8,6 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
-#include "Nucleo/Audio/Dispositivo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -44,7 +44,7 @@ const std::vector<Comienzo>& arranques()
         {"nuevo", {}, 13},
         {"aislamiento", {"--pro", "aereo"}, 14},
         {"oficina", {"--pro", "oficina"}, 15},
-        {"exportar", {"--ejemplos", "--modal", "exportar"}, 16},
+        {"exportar", {"--ejemplos", "--vista", "recinto", "--modal", "exportar"}, 125},
     };
     return lista;
 }

@@ -9,6 +9,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
@@ -207,16 +208,18 @@ void Caminante::paso()
     if (numero_ % cadaCuantasComprobar == 0 && libre())
         comprobarGuardado();
     const int esta = numero_;
+    const std::vector<Instante> antes = instantesDeLasAnimaciones();
     if (!atenderDialogos()) {
         if (pronto)
             actuarDuranteUnaAnimacion();
         else
             actuar();
     }
-    // The action came back with something moving (a dialog fading in or out, a panel
-    // sliding): now and then the next one goes in before it ends, after a delay of this
-    // action's own draws, so that the same seed walks the same way again.
-    if (numero_ == esta && turno_ == armado && Quietud::animacionesEnCurso() > 0 && moneda(60)) {
+    // The action started something moving (a dialog fading in or out, a panel sliding):
+    // now and then the next one goes in before it ends, after a delay of this action's own
+    // draws. What was already moving before it does not count: whether a move begun
+    // earlier has ended yet depends on the clock, and the same seed must walk the same way.
+    if (numero_ == esta && turno_ == armado && empezoUnaAnimacion(antes) && moneda(60)) {
         const int ms = al(200);
         decir(QStringLiteral("   (la siguiente a los %1 ms, sin esperar a que acabe la animación)").arg(ms));
         armarPronto(ms);
@@ -238,6 +241,25 @@ void Caminante::anotar(const QString& que, bool numerada)
         pie_ = pie();
     }
     decir(linea);
+}
+
+std::vector<Caminante::Instante> Caminante::instantesDeLasAnimaciones()
+{
+    std::vector<Instante> lista;
+    for (QAbstractAnimation* a : Quietud::animaciones())
+        lista.push_back({a, a->currentTime()});
+    return lista;
+}
+
+bool Caminante::empezoUnaAnimacion(const std::vector<Instante>& antes)
+{
+    // One begun meanwhile, or begun again (its time went back).
+    for (QAbstractAnimation* a : Quietud::animaciones()) {
+        const auto visto = std::find_if(antes.begin(), antes.end(), [a](const Instante& i) { return i.animacion == a; });
+        if (visto == antes.end() || a->currentTime() < visto->tiempo)
+            return true;
+    }
+    return false;
 }
 
 void Caminante::elegirEntre(std::initializer_list<Accion> acciones)

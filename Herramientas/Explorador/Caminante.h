@@ -24,6 +24,7 @@
 #include <vector>
 
 class Modal;
+class QAbstractAnimation;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -67,6 +68,13 @@ private:
     // One of `acciones`, by their weights.
     void elegirEntre(std::initializer_list<Accion> acciones);
     void actuar();
+    // Where the running animations stand, to tell afterwards whether an action began one.
+    struct Instante {
+        QPointer<QAbstractAnimation> animacion;
+        int tiempo;
+    };
+    static std::vector<Instante> instantesDeLasAnimaciones();
+    static bool empezoUnaAnimacion(const std::vector<Instante>& antes);
     // While something fades in or out: mostly a click or a key where a person would go next.
     void actuarDuranteUnaAnimacion();
 

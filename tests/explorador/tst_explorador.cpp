@@ -44,7 +44,7 @@ const std::vector<Comienzo>& arranques()
         {"nuevo", {}, 13},
         {"aislamiento", {"--pro", "aereo"}, 14},
         {"oficina", {"--pro", "oficina"}, 15},
-        {"exportar", {"--ejemplos", "--vista", "recinto", "--modal", "exportar"}, 125},
+        {"exportar", {"--ejemplos", "--vista", "recinto", "--modal", "exportar"}, 451},
     };
     return lista;
 }
@@ -106,17 +106,22 @@ private slots:
     // The same seed and start choose the same actions on the same controls: a walk that
     // found something can be walked again. The points are drawn as fractions of what shows
     // of a control, whose size may differ by a few pixels with the timers' work (a notice,
-    // the autosave's mark), so they are left out of the comparison.
+    // the autosave's mark), so they are left out of the comparison. The start is the export
+    // dialog: the walk goes in during its fades, leaves its file dialog open and starts the
+    // program a second time meanwhile, and each of those comes at the same point again.
     void laMismaSemillaEligeLoMismo()
     {
-        const QStringList argumentos{"--explorar", "77", "--acciones", "30", "--ejemplos"};
-        const Caminata a = caminar(argumentos);
-        const Caminata b = caminar(argumentos);
+        const QStringList arranque{"--acciones", "40", "--ejemplos", "--vista", "recinto", "--modal", "exportar"};
+        const Caminata a = caminar(QStringList{"--explorar", "411"} + arranque);
+        const Caminata b = caminar(QStringList{"--explorar", "411"} + arranque);
         QVERIFY2(a.estado == 0, finDeLaSalida(a));
         QVERIFY2(b.estado == 0, finDeLaSalida(b));
-        QCOMPARE(a.acciones.size(), 30);
+        QCOMPARE(a.acciones.size(), 40);
         QCOMPARE(sinPuntos(a.acciones), sinPuntos(b.acciones));
-        const Caminata otra = caminar({"--explorar", "78", "--acciones", "30", "--ejemplos"});
+        for (const char* nueva : {"sin esperar a que acabe la animación", "deja abierto el diálogo de archivos",
+                                  "arranca el programa otra vez"})
+            QVERIFY2(a.salida.contains(QString::fromUtf8(nueva)), nueva);
+        const Caminata otra = caminar(QStringList{"--explorar", "412"} + arranque);
         QVERIFY(sinPuntos(otra.acciones) != sinPuntos(a.acciones));
     }
 

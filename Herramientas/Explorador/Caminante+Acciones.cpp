@@ -303,7 +303,7 @@ void Caminante::proyectoNuevo()
     const QString nombre = QStringLiteral("Explorado %1").arg(nuevos_);
     anotar(QStringLiteral("crea el proyecto \u00AB%1\u00BB (%2%3) desde la ventana de inicio")
                .arg(nombre, InicioFacade::nombreDelTrabajo(trabajo),
-                    trabajo == Trabajo::acondicionamiento ? QStringLiteral(", ") + plantilla.nombre : QString()),
+                    trabajo != Trabajo::prediccion ? QStringLiteral(", ") + plantilla.nombre : QString()),
            numero_ > 0);  // the start of a walk from a new project is no action of it
     inicio_.empezarNuevo();
     inicio_.elegir(trabajo);

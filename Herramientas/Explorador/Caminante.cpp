@@ -8,6 +8,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Inicio/InicioFacade.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
@@ -96,6 +97,15 @@ void Caminante::empezar()
         linea_ = QStringLiteral("el arranque");
         pie_ = pie();
     }
+    // Every project the start window creates, by the walk's hand or by its clicks there,
+    // must open: a package its own reader refuses is a project lost on its first day.
+    connect(&inicio_, &InicioFacade::alNacer, this, [this](const QString& paquete) {
+        try {
+            Archivo::abrir(paquete);
+        } catch (const Archivo::Error& e) {
+            hallazgo(QStringLiteral("el proyecto recién creado \u00AB%1\u00BB no se lee: %2").arg(QFileInfo(paquete).fileName(), e.motivo));
+        }
+    });
     if (auto* despachador = QAbstractEventDispatcher::instance())
         connect(despachador, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ocioso_ = true; });
     else

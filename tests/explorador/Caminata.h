@@ -63,6 +63,7 @@ inline Caminata caminar(const QStringList& argumentos, const QProcessEnvironment
 // The end of a walk's output: where it stopped and why.
 inline QByteArray finDeLaSalida(const Caminata& c)
 {
-    return c.salida.right(3000).toUtf8();
+    // Qt Test cuts a message at about a thousand characters: the end is what tells.
+    return c.salida.right(900).toUtf8();
 }
 

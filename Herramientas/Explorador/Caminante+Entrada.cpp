@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QAction>
 #include <QMenu>
 #include <QWindow>
 
@@ -26,6 +27,26 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 QT_END_NAMESPACE
 
 namespace Explorador {
+
+namespace {
+
+// With a menu open, a press or release anywhere on it goes to it, whatever window the
+// walk aimed at: not on an item that ends the program.
+bool caeEnUnaSalida(QPoint global)
+{
+    for (QWidget* abierto : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(abierto);
+        if (!menu || !menu->isVisible() || !menu->geometry().contains(global))
+            continue;
+        if (const QAction* item = menu->actionAt(menu->mapFromGlobal(global)); terminaElPrograma(item)) {
+            decir(QStringLiteral("   (clic evitado: caería en \u00AB%1\u00BB del menú abierto)").arg(QString(item->text()).remove(QLatin1Char('&'))));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 // The visible windows, in an order that does not depend on where they lie in memory. File
 // dialogs are not among them: only the walk's own answers go there (Caminante+Dialogos).
@@ -121,6 +142,8 @@ void Caminante::clic(QWidget* w, QPoint donde, Qt::MouseButton boton, Qt::Keyboa
     }
     QPointer<QWidget> ventana(w->window());
     const QPoint p = w->mapTo(ventana, donde);
+    if (caeEnUnaSalida(ventana->mapToGlobal(p)))
+        return;
     traerAlFrente(ventana);
     marca_ += 1000;  // apart from the last click: never a double click by accident
     for (int i = 0; i < veces && ventana; ++i) {
@@ -147,6 +170,8 @@ void Caminante::arrastrar(QWidget* w, QPoint desde, QPoint hasta, Qt::MouseButto
         return;
     QPointer<QWidget> ventana(w->window());
     const QPoint a = w->mapTo(ventana, desde), b = w->mapTo(ventana, hasta);
+    if (caeEnUnaSalida(ventana->mapToGlobal(a)) || caeEnUnaSalida(ventana->mapToGlobal(b)))
+        return;
     traerAlFrente(ventana);
     marca_ += 1000;
     raton(ventana, a, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, mods);

@@ -17,6 +17,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace Explorador {
 
@@ -37,13 +38,8 @@ bool Caminante::masPestanas() const
 // A person facing a card over a window (an in-window dialog, even one on its way out)
 // clicks in it most of the time, and half of that on its footer's buttons; else anywhere
 // in the window, where the veil takes what falls outside the card.
-void Caminante::clicEnControl()
+QWidget* Caminante::controlAlAzar(QWidget* ventana)
 {
-    QWidget* ventana = ventanaDeTrabajo();
-    if (!ventana)
-        return anotar(QStringLiteral("nada que pulsar"));
-    if (auto* menu = qobject_cast<QMenu*>(ventana))
-        return elegirEnMenu(menu);
     std::vector<QWidget*> lista;
     if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana); !tarjetas.empty() && moneda(80)) {
         Modal* tarjeta = tarjetas[size_t(al(int(tarjetas.size())))];
@@ -54,17 +50,67 @@ void Caminante::clicEnControl()
     }
     if (lista.empty())
         lista = controlesDe(ventana, false);
-    if (lista.empty())
+    return lista.empty() ? nullptr : lista[size_t(al(int(lista.size())))];
+}
+
+void Caminante::clicEnControl()
+{
+    // Chosen as the last action came back, where the control stood then.
+    if (enMovimiento_) {
+        const std::optional<Previsto> previsto = std::exchange(clicPrevisto_, std::nullopt);
+        if (!previsto || !previsto->ventana)
+            return anotar(QStringLiteral("nada que pulsar mientras se mueve"));
+        anotar(QStringLiteral("clic donde estaba %1 (%2, %3)").arg(previsto->nombre).arg(previsto->punto.x()).arg(previsto->punto.y()));
+        return clic(previsto->ventana, previsto->punto, Qt::LeftButton, {});
+    }
+    QWidget* ventana = ventanaDeTrabajo();
+    if (!ventana)
+        return anotar(QStringLiteral("nada que pulsar"));
+    if (auto* menu = qobject_cast<QMenu*>(ventana))
+        return elegirEnMenu(menu);
+    QWidget* w = controlAlAzar(ventana);
+    if (!w)
         return anotar(QStringLiteral("sin controles en ") + nombreDeVentana(ventana));
-    QWidget* w = lista[size_t(al(int(lista.size())))];
     const QRect r = visibleEnVentana(w).translated(-w->mapTo(w->window(), QPoint(0, 0)));
     const QPoint p = moneda(50) ? r.center() : puntoAlAzar(r);
     anotar(QStringLiteral("clic en %1 (%2, %3)").arg(nombreDe(w)).arg(p.x()).arg(p.y()));
     clic(w, p, Qt::LeftButton, {});
 }
 
+void Caminante::prever()
+{
+    clicPrevisto_.reset();
+    cierrePrevisto_.reset();
+    QWidget* ventana = ventanaDeTrabajo();
+    if (!ventana || qobject_cast<QMenu*>(ventana))
+        return;
+    if (QWidget* w = controlAlAzar(ventana)) {
+        const QRect r = visibleEnVentana(w);
+        clicPrevisto_ = Previsto{ventana, moneda(50) ? r.center() : puntoAlAzar(r), nombreDe(w)};
+    }
+    if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana); !tarjetas.empty()) {
+        Modal* tarjeta = tarjetas[size_t(al(int(tarjetas.size())))];
+        QWidget* circulo = tarjeta->barra() ? tarjeta->barra()->botonDeCierre() : nullptr;
+        if (circulo && seVe(circulo) && moneda(50))
+            cierrePrevisto_ = Previsto{ventana, visibleEnVentana(circulo).center(), nombreDe(tarjeta)};
+        else
+            cierrePrevisto_ = Previsto{nullptr, {}, nombreDe(tarjeta)};
+    }
+}
+
 void Caminante::cerrarTarjeta()
 {
+    if (enMovimiento_) {
+        const std::optional<Previsto> previsto = std::exchange(cierrePrevisto_, std::nullopt);
+        if (!previsto)
+            return teclaSuelta();
+        if (previsto->ventana) {
+            anotar(QStringLiteral("cierra con su círculo %1").arg(previsto->nombre));
+            return clic(previsto->ventana, previsto->punto, Qt::LeftButton, {});
+        }
+        anotar(QStringLiteral("tecla Esc en %1").arg(previsto->nombre));
+        return tecla(Qt::Key_Escape, {});
+    }
     QWidget* ventana = ventanaDeTrabajo();
     const std::vector<Modal*> tarjetas = qobject_cast<QMenu*>(ventana) ? std::vector<Modal*>{} : tarjetasEn(ventana);
     if (tarjetas.empty())

@@ -219,12 +219,17 @@ void Caminante::paso()
         comprobarGuardado();
     const int esta = numero_;
     const std::vector<Instante> antes = instantesDeLasAnimaciones();
+    // A step run inside this action's modal loop is not in the middle of this move.
+    const bool fuera = std::exchange(enMovimiento_, pronto);
     if (!atenderDialogos()) {
         if (pronto)
             actuarDuranteUnaAnimacion();
         else
             actuar();
     }
+    enMovimiento_ = fuera;
+    clicPrevisto_.reset();
+    cierrePrevisto_.reset();
     // The action started something moving (a dialog fading in or out, a panel sliding):
     // now and then the next one goes in before it ends, after a delay of this action's own
     // draws. What was already moving before it does not count: whether a move begun
@@ -232,6 +237,7 @@ void Caminante::paso()
     if (numero_ == esta && turno_ == armado && empezoUnaAnimacion(antes) && moneda(60)) {
         const int ms = al(200);
         decir(QStringLiteral("   (la siguiente a los %1 ms, sin esperar a que acabe la animación)").arg(ms));
+        prever();
         armarPronto(ms);
     }
     --profundidad_;
@@ -314,10 +320,9 @@ void Caminante::actuar()
 
 void Caminante::actuarDuranteUnaAnimacion()
 {
-    if (ventanas().empty())
-        return actuar();
-    elegirEntre({{60, &Caminante::clicEnControl}, {10, &Caminante::teclaSuelta}, {10, &Caminante::cerrarTarjeta},
-                 {20, &Caminante::actuar}});
+    // Only what was chosen as the move began, and keys: what a step finds on screen in the
+    // middle of a move depends on how far it has got.
+    elegirEntre({{65, &Caminante::clicEnControl}, {15, &Caminante::teclaSuelta}, {20, &Caminante::cerrarTarjeta}});
 }
 
 void Caminante::comprobarVida()

@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -111,7 +112,13 @@ private:
     void teclear(const QString& texto);
 
     // ---- Actions anywhere ----
+    QWidget* controlAlAzar(QWidget* ventana);
     void clicEnControl();
+    // What the next step clicks or closes if it does, chosen now (as an action starts
+    // something moving) from what shows now: the step in the middle of the move then does
+    // not depend on how far the move has got, and the same seed walks the same way on a
+    // slow machine.
+    void prever();
     void elegirEnMenu(QMenu* menu);
     QWidget* superficieAlAzar();
     Qt::KeyboardModifiers modificadores();
@@ -178,7 +185,17 @@ private:
     bool ocioso_ = false;          // the event loop went to sleep since the last look
     bool sinDespachador_ = false;  // no loop to watch: every look counts as idle
     int quietas_ = 0;              // looks in a row that found the windows at rest
-    bool pronto_ = false;          // this step was armed in the middle of an animation
+    bool pronto_ = false;          // the next step is armed in the middle of an animation
+    bool enMovimiento_ = false;    // the action under way runs in the middle of one
+    // A click at a point of a window, and what stood there when it was chosen.
+    struct Previsto {
+        QPointer<QWidget> ventana;
+        QPoint punto;
+        QString nombre;
+    };
+    std::optional<Previsto> clicPrevisto_;
+    // The card to close: its circle's click, or Esc when there is no point.
+    std::optional<Previsto> cierrePrevisto_;
     int intentosDeCierre_ = 0;
     QString carpetaDeDialogos_;
     QPointer<QProcess> segundo_;

@@ -87,16 +87,17 @@ void Caminante::empezar()
         decir(QStringLiteral("HALLAZGO: el programa terminó en la acción %1, sin que nadie lo pidiera").arg(numero_));
         cerrarConHallazgo();
     });
-    vigia_ = std::make_unique<Vigia>(plazoSinRespuesta(), [this] {
-        std::lock_guard<std::mutex> cerrojo(lineaM_);
-        return (QStringLiteral("HALLAZGO: sin respuesta durante %1 s tras «%2»\n").arg(plazoSinRespuesta()).arg(linea_) + pie_)
-            .toUtf8();
-    });
+    // Said before the watchdog starts: with a short limit it may trip at once, on its thread.
     {
         std::lock_guard<std::mutex> cerrojo(lineaM_);
         linea_ = QStringLiteral("el arranque");
         pie_ = pie();
     }
+    vigia_ = std::make_unique<Vigia>(plazoSinRespuesta(), [this] {
+        std::lock_guard<std::mutex> cerrojo(lineaM_);
+        return (QStringLiteral("HALLAZGO: sin respuesta durante %1 s tras «%2»\n").arg(plazoSinRespuesta()).arg(linea_) + pie_)
+            .toUtf8();
+    });
     // Every project the start window creates, by the walk's hand or by its clicks there,
     // must open: a package its own reader refuses is a project lost on its first day.
     connect(&inicio_, &InicioFacade::alNacer, this, [this](const QString& paquete) {
@@ -135,14 +136,19 @@ void Caminante::comprobarLoQueQuedo()
 
 void Caminante::decirElEncierro()
 {
-    const QStringList escribibles{QFileInfo(qEnvironmentVariable("QUILVANO_CARPETA")).canonicalFilePath(),
-                                  QFileInfo(QDir::tempPath()).canonicalFilePath()};
+    const QString carpeta = qEnvironmentVariable("QUILVANO_CARPETA");
+    const QStringList escribibles{QFileInfo(carpeta).canonicalFilePath(), QFileInfo(QDir::tempPath()).canonicalFilePath()};
+    QStringList lugares;
+    for (const Encierro::Sustituto& s : Encierro::sustitutos(carpeta))
+        lugares << s.lugar;
     QFile montajes(QStringLiteral("/proc/self/mountinfo"));
     const QStringList deMas = montajes.open(QIODevice::ReadOnly)
-                                  ? Encierro::escribiblesDeMas(QString::fromUtf8(montajes.readAll()), escribibles)
+                                  ? Encierro::escribiblesDeMas(QString::fromUtf8(montajes.readAll()), escribibles + lugares)
                                   : QStringList{QStringLiteral("/proc/self/mountinfo no se lee")};
     if (deMas.isEmpty()) {
-        decir(QStringLiteral("encierro: todo es de solo lectura salvo %1").arg(escribibles.join(QStringLiteral(" y "))));
+        decir(QStringLiteral("encierro: todo es de solo lectura salvo %1%2")
+                  .arg(escribibles.join(QStringLiteral(" y ")),
+                       lugares.isEmpty() ? QString() : QStringLiteral("; en %1 ve carpetas suyas").arg(lugares.join(QStringLiteral(", ")))));
         return;
     }
     decir(QStringLiteral("sin encierro: se puede escribir en %1").arg(deMas.join(QStringLiteral(", "))));

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -83,7 +84,34 @@ QString sinEscapes(const QString& campo)
     return QString::fromUtf8(salida);
 }
 
+// The home folder as the user database has it, whatever HOME says; empty when none.
+QString casaDelUsuario()
+{
+    const long sugerido = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> espacio(size_t(sugerido > 0 ? sugerido : 16384));
+    passwd datos{};
+    passwd* hallado = nullptr;
+    if (::getpwuid_r(::getuid(), &datos, espacio.data(), espacio.size(), &hallado) != 0 || !hallado || !hallado->pw_dir)
+        return {};
+    return QFile::decodeName(hallado->pw_dir);
+}
+
 } // namespace
+
+std::vector<Sustituto> sustitutos(const QString& carpeta)
+{
+    const QDir dir(carpeta);
+    std::vector<Sustituto> lista;
+    const QString casa = casaDelUsuario();
+    for (const auto& [propia, lugar] : {std::pair{QStringLiteral("estado"), casa.isEmpty() ? QString() : casa + QStringLiteral("/.local/state")},
+                                        std::pair{QStringLiteral("ejecucion"), QStringLiteral("/run/user/%1").arg(::getuid())}}) {
+        // A place missing cannot be made in a read-only tree: the program then looks on.
+        const QString real = lugar.isEmpty() ? QString() : QFileInfo(lugar).canonicalFilePath();
+        if (!real.isEmpty() && QFileInfo(real).isDir() && real != QLatin1String("/"))
+            lista.push_back({dir.absoluteFilePath(propia), real});
+    }
+    return lista;
+}
 
 bool dentroDe(const QString& ruta, const QString& carpeta)
 {
@@ -107,12 +135,18 @@ QStringList escribiblesDeMas(const QString& mountinfo, const QStringList& escrib
     return deMas;
 }
 
-std::optional<QString> encerrar(const QStringList& escribibles)
+std::optional<QString> encerrar(const QStringList& escribibles, const std::vector<Sustituto>& sustitutos)
 {
     const auto reales = carpetasReales(escribibles);
     if (const auto* motivo = std::get_if<QString>(&reales))
         return *motivo;
     const QStringList carpetas = std::get<QStringList>(reales);
+    QStringList lugares;
+    for (const Sustituto& s : sustitutos) {
+        if (!QFileInfo(s.propia).isDir())
+            return QStringLiteral("%1 no es una carpeta").arg(s.propia);
+        lugares << s.lugar;
+    }
     if (::geteuid() == 0) {
         if (::unshare(CLONE_NEWNS) != 0)
             return porElSistema("unshare(CLONE_NEWNS)");
@@ -128,13 +162,17 @@ std::optional<QString> encerrar(const QStringList& escribibles)
         if (::mount(nativa.constData(), nativa.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
             return porElSistema("mount --rbind") + QStringLiteral(" (%1)").arg(c);
     }
+    // The program's own places of the user's show the walk's folders instead.
+    for (const Sustituto& s : sustitutos)
+        if (::mount(QFile::encodeName(s.propia).constData(), QFile::encodeName(s.lugar).constData(), nullptr, MS_BIND, nullptr) != 0)
+            return porElSistema("mount --bind") + QStringLiteral(" (%1 en %2)").arg(s.propia, s.lugar);
     mount_attr soloLectura{};
     soloLectura.attr_set = MOUNT_ATTR_RDONLY;
     if (::mount_setattr(AT_FDCWD, "/", AT_RECURSIVE, &soloLectura, sizeof soloLectura) != 0)
         return porElSistema("mount_setattr(/, solo lectura)");
     mount_attr escritura{};
     escritura.attr_clr = MOUNT_ATTR_RDONLY;
-    for (const QString& c : carpetas)
+    for (const QString& c : carpetas + lugares)
         if (::mount_setattr(AT_FDCWD, QFile::encodeName(c).constData(), 0, &escritura, sizeof escritura) != 0)
             return porElSistema("mount_setattr(escritura)") + QStringLiteral(" (%1)").arg(c);
     // The working folder still names the mount it was entered through, the one now
@@ -145,9 +183,9 @@ std::optional<QString> encerrar(const QStringList& escribibles)
     QFile montajes(QStringLiteral("/proc/self/mountinfo"));
     if (!montajes.open(QIODevice::ReadOnly))
         return QStringLiteral("no se puede leer /proc/self/mountinfo");
-    if (const QStringList deMas = escribiblesDeMas(QString::fromUtf8(montajes.readAll()), carpetas); !deMas.isEmpty())
+    if (const QStringList deMas = escribiblesDeMas(QString::fromUtf8(montajes.readAll()), carpetas + lugares); !deMas.isEmpty())
         return QStringLiteral("siguen escribibles: %1").arg(deMas.join(QStringLiteral(", ")));
-    for (const QString& c : carpetas)
+    for (const QString& c : carpetas + lugares)
         if (::access(QFile::encodeName(c).constData(), W_OK) != 0)
             return porElSistema("access") + QStringLiteral(" (%1)").arg(c);
     return std::nullopt;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -55,21 +56,25 @@ std::optional<QString> prepararCarpeta(const Arranque::Opciones& opciones)
         Recorridos::vaciar(carpeta);
     const QDir dir(carpeta);
     QDir().mkpath(dir.filePath(carpetaDeDialogos));
-    // Everything but the walk's folder and the temporary folder read-only, before any
-    // thread starts. The super-user's walk does not run outside it; another user's goes
-    // on without it when the system gives no namespace (the walk's first lines say so).
-    if (const auto motivo = Encierro::encerrar({carpeta, QDir::tempPath()}); motivo && ::geteuid() == 0)
-        return QStringLiteral("--explorar no corre como superusuario sin su encierro de solo lectura: ") + *motivo;
     // Settings, recent lists, data, caches and the running program's lock and socket of
     // this run only, inside the folder.
+    std::vector<std::pair<const char*, QString>> variables;
     for (const auto& [variable, sub] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "datos"},
                                         std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_STATE_HOME", "estado"},
                                         std::pair{"XDG_RUNTIME_DIR", "ejecucion"}}) {
         const QString ruta = dir.filePath(QString::fromLatin1(sub));
         QDir().mkpath(ruta);
         QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(variable, QFile::encodeName(ruta));
+        variables.emplace_back(variable, ruta);
     }
+    // Everything but the walk's folder and the temporary folder read-only, before any
+    // thread starts; the places the program finds without the environment show the same
+    // folders. The super-user's walk does not run outside it; another user's goes on
+    // without it when the system gives no namespace (the walk's first lines say so).
+    if (const auto motivo = Encierro::encerrar({carpeta, QDir::tempPath()}, Encierro::sustitutos(carpeta)); motivo && ::geteuid() == 0)
+        return QStringLiteral("--explorar no corre como superusuario sin su encierro de solo lectura: ") + *motivo;
+    for (const auto& [variable, ruta] : variables)
+        qputenv(variable, QFile::encodeName(ruta));
     return std::nullopt;
 }
 

@@ -196,7 +196,14 @@ private slots:
         p.kill();
         p.waitForFinished();
         QVERIFY2(salida.contains("\nencierro: todo es de solo lectura salvo "), salida.constData());
-        const QStringList escribibles{QFileInfo(propia).canonicalFilePath(), QFileInfo(QDir::tempPath()).canonicalFilePath()};
+        QStringList escribibles{QFileInfo(propia).canonicalFilePath(), QFileInfo(QDir::tempPath()).canonicalFilePath()};
+        // The places the program finds its lock and address in show folders of the walk's.
+        for (const Explorador::Encierro::Sustituto& s : Explorador::Encierro::sustitutos(propia)) {
+            QVERIFY2(suyos.contains(QRegularExpression(QStringLiteral("^\\S+ \\S+ \\S+ \\S+ %1 rw[, ]").arg(QRegularExpression::escape(s.lugar)),
+                                                        QRegularExpression::MultilineOption)),
+                     qPrintable(s.lugar + QLatin1Char('\n') + suyos));
+            escribibles << s.lugar;
+        }
         QCOMPARE(Explorador::Encierro::escribiblesDeMas(suyos, escribibles), QStringList());
         QVERIFY2(suyos.contains(QRegularExpression(QStringLiteral("^\\S+ \\S+ \\S+ \\S+ / ro[, ]"),
                                                     QRegularExpression::MultilineOption)),

@@ -224,6 +224,8 @@ void Caminante::segundoArranque()
     connect(proceso, &QProcess::finished, this, [this, proceso](int codigo, QProcess::ExitStatus estado) {
         const QString salida = QString::fromLocal8Bit(proceso->readAll()).trimmed();
         proceso->deleteLater();
+        if (QApplication::activeModalWidget())
+            entregaPendiente_ = true;
         // After a crash the code is the signal's number (its core, if any, in this working folder).
         if (estado != QProcess::NormalExit || codigo != 0)
             hallazgo(QStringLiteral("el segundo arranque %1%2")

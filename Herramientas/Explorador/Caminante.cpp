@@ -33,6 +33,10 @@ namespace {
 
 // How often the open projects are saved and read back.
 constexpr int cadaCuantasComprobar = 250;
+// Longer than the program waits between its looks for a dialog still open before it takes
+// what a second start handed over (BucleAnidado::sinDialogoModal): a timer due later
+// fires later, however loaded the machine.
+constexpr int esperaTrasLaEntrega = 250;
 
 } // namespace
 
@@ -184,19 +188,28 @@ void Caminante::cuandoQuieto(quint64 turno, int intentos)
 {
     if (turno != turno_)
         return;
+    // What a second start handed over while a dialog was open goes in within the program's
+    // next look after the dialog has gone: the step waits past it, or the windows it sees
+    // would depend on the clock.
+    if (entregaPendiente_ && !QApplication::activeModalWidget()) {
+        entregaPendiente_ = false;
+        QTimer::singleShot(esperaTrasLaEntrega, this, [this, turno, intentos] { cuandoQuieto(turno, intentos); });
+        return;
+    }
     // The status bar says the package's size once a worker has measured it, and the
-    // bar's other zones give it room: a walk that went on before the measure would see
-    // other controls than one that went on after it, and a seed would not walk again.
+    // bar's other zones give it room; a report written by a worker ends with a notice
+    // that takes the focus: a walk that went on before either would see other controls
+    // than one that went on after it, and a seed would not walk again.
     // The event loop must also have gone to sleep since the last look, twice in a row:
     // a card rebuilt by a timer that fired with the last look fits its scroll bar only
     // on its way, and the controls beside it move by the bar's width.
-    // Up to three seconds: on a loaded machine a view's transition or the measure can
-    // take far longer than their nominal few hundred milliseconds.
-    const bool midiendo = estudio_.midiendoElPeso();
-    const bool quieto = ocioso_ && Quietud::animacionesEnCurso() == 0 && !midiendo;
+    // Up to three seconds for the moves, longer for the workers: on a loaded machine a
+    // view's transition, the measure or a report take far longer than on a quiet one.
+    const bool trabajando = estudio_.midiendoElPeso() || estudio_.generandoPDF();
+    const bool quieto = ocioso_ && Quietud::animacionesEnCurso() == 0 && !trabajando;
     ocioso_ = sinDespachador_;
     quietas_ = quieto ? quietas_ + 1 : 0;
-    if (intentos < 300 && quietas_ < 2) {
+    if (quietas_ < 2 && (intentos < 300 || (trabajando && intentos < 2000))) {
         QTimer::singleShot(10, this, [this, turno, intentos] { cuandoQuieto(turno, intentos + 1); });
         return;
     }
@@ -240,7 +253,9 @@ void Caminante::paso()
     // now and then the next one goes in before it ends, after a delay of this action's own
     // draws. What was already moving before it does not count: whether a move begun
     // earlier has ended yet depends on the clock, and the same seed must walk the same way.
-    if (numero_ == esta && turno_ == armado && empezoUnaAnimacion(antes) && moneda(60)) {
+    // Not while a hand-over is on its way in (cuandoQuieto waits for it).
+    if (numero_ == esta && turno_ == armado && empezoUnaAnimacion(antes) && moneda(60)
+        && !(entregaPendiente_ && !QApplication::activeModalWidget())) {
         const int ms = al(200);
         decir(QStringLiteral("   (la siguiente a los %1 ms, sin esperar a que acabe la animación)").arg(ms));
         prever();

@@ -199,6 +199,9 @@ private:
     int intentosDeCierre_ = 0;
     QString carpetaDeDialogos_;
     QPointer<QProcess> segundo_;
+    // A second start handed its packages over while a dialog held the person: the program
+    // takes them once no dialog does, looking a few times a second.
+    bool entregaPendiente_ = false;
     bool salidaPedida_ = false;  // the walk pressed Ctrl+Q in this action
     QElapsedTimer reloj_;
     QTemporaryDir copias_;

@@ -112,8 +112,8 @@ private slots:
     void laMismaSemillaEligeLoMismo()
     {
         const QStringList arranque{"--acciones", "40", "--ejemplos", "--vista", "recinto", "--modal", "exportar"};
-        const Caminata a = caminar(QStringList{"--explorar", "411"} + arranque);
-        const Caminata b = caminar(QStringList{"--explorar", "411"} + arranque);
+        const Caminata a = caminar(QStringList{"--explorar", "419"} + arranque);
+        const Caminata b = caminar(QStringList{"--explorar", "419"} + arranque);
         QVERIFY2(a.estado == 0, finDeLaSalida(a));
         QVERIFY2(b.estado == 0, finDeLaSalida(b));
         QCOMPARE(a.acciones.size(), 40);
@@ -121,7 +121,7 @@ private slots:
         for (const char* nueva : {"sin esperar a que acabe la animación", "deja abierto el diálogo de archivos",
                                   "arranca el programa otra vez"})
             QVERIFY2(a.salida.contains(QString::fromUtf8(nueva)), nueva);
-        const Caminata otra = caminar(QStringList{"--explorar", "412"} + arranque);
+        const Caminata otra = caminar(QStringList{"--explorar", "420"} + arranque);
         QVERIFY(sinPuntos(otra.acciones) != sinPuntos(a.acciones));
     }
 

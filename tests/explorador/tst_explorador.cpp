@@ -112,8 +112,13 @@ private slots:
     void laMismaSemillaEligeLoMismo()
     {
         const QStringList arranque{"--acciones", "40", "--ejemplos", "--vista", "recinto", "--modal", "exportar"};
-        const Caminata a = caminar(QStringList{"--explorar", "419"} + arranque);
-        const Caminata b = caminar(QStringList{"--explorar", "419"} + arranque);
+        // Side by side: each waits on its own timers more than on the cores.
+        CaminataEnCurso primera(QStringList{"--explorar", "419"} + arranque);
+        CaminataEnCurso segunda(QStringList{"--explorar", "419"} + arranque);
+        CaminataEnCurso tercera(QStringList{"--explorar", "420"} + arranque);
+        const Caminata a = primera.terminar();
+        const Caminata b = segunda.terminar();
+        const Caminata otra = tercera.terminar();
         QVERIFY2(a.estado == 0, finDeLaSalida(a));
         QVERIFY2(b.estado == 0, finDeLaSalida(b));
         QCOMPARE(a.acciones.size(), 40);
@@ -121,7 +126,6 @@ private slots:
         for (const char* nueva : {"sin esperar a que acabe la animación", "deja abierto el diálogo de archivos",
                                   "arranca el programa otra vez"})
             QVERIFY2(a.salida.contains(QString::fromUtf8(nueva)), nueva);
-        const Caminata otra = caminar(QStringList{"--explorar", "420"} + arranque);
         QVERIFY(sinPuntos(otra.acciones) != sinPuntos(a.acciones));
     }
 

@@ -2,6 +2,7 @@
 // without a screen, a second start handing its package to the first, and a relaunch that
 // ends the old run and leaves a new one in its place.
 
+#include "tests/PartesDelPrograma.h"
 #include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -153,6 +154,8 @@ class PruebaPrograma : public QObject {
     Q_OBJECT
 
 private slots:
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
+
     void laFotoEsLaVentanaDelEstudio()
     {
         Entorno e;

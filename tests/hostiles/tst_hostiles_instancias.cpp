@@ -3,6 +3,7 @@
 // and ends. A server address left behind by a crash does not stop the next start, nor does
 // one another user planted.
 
+#include "tests/PartesDelPrograma.h"
 #include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
 #include "Dominio/Pasos/Ejemplos.h"
@@ -32,7 +33,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+// Named, not anonymous: the test class's lambdas capture an Entorno.
+namespace instancias {
 
 class Entorno {
 public:
@@ -96,7 +98,8 @@ void terminar(QProcess& p)
     }
 }
 
-} // namespace
+} // namespace instancias
+using namespace instancias;
 
 class PruebaInstancias : public QObject {
     Q_OBJECT
@@ -130,6 +133,8 @@ class PruebaInstancias : public QObject {
     }
 
 private slots:
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
+
     void dosArranquesALaVez_data()
     {
         QTest::addColumn<bool>("mismoPaquete");

@@ -38,18 +38,18 @@ bool Caminante::masPestanas() const
 // A person facing a card over a window (an in-window dialog, even one on its way out)
 // clicks in it most of the time, and half of that on its footer's buttons; else anywhere
 // in the window, where the veil takes what falls outside the card.
-QWidget* Caminante::controlAlAzar(QWidget* ventana)
+QWidget* Caminante::controlAlAzar(QWidget* ventana, bool comoSeMuestran)
 {
     std::vector<QWidget*> lista;
-    if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana); !tarjetas.empty() && moneda(80)) {
+    if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana, comoSeMuestran); !tarjetas.empty() && moneda(80)) {
         Modal* tarjeta = tarjetas[size_t(al(int(tarjetas.size())))];
         if (moneda(50))
-            lista = controlesDe(tarjeta->pie(), false);
+            lista = controlesDe(tarjeta->pie(), false, comoSeMuestran);
         if (lista.empty())
-            lista = controlesDe(tarjeta, false);
+            lista = controlesDe(tarjeta, false, comoSeMuestran);
     }
     if (lista.empty())
-        lista = controlesDe(ventana, false);
+        lista = controlesDe(ventana, false, comoSeMuestran);
     return lista.empty() ? nullptr : lista[size_t(al(int(lista.size())))];
 }
 
@@ -84,14 +84,16 @@ void Caminante::prever()
     QWidget* ventana = ventanaDeTrabajo();
     if (!ventana || qobject_cast<QMenu*>(ventana))
         return;
-    if (QWidget* w = controlAlAzar(ventana)) {
+    // As they show: a dialog on its way out no longer takes input, but a person who saw
+    // its button a moment ago clicks there all the same.
+    if (QWidget* w = controlAlAzar(ventana, true)) {
         const QRect r = visibleEnVentana(w);
         clicPrevisto_ = Previsto{ventana, moneda(50) ? r.center() : puntoAlAzar(r), nombreDe(w)};
     }
-    if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana); !tarjetas.empty()) {
+    if (const std::vector<Modal*> tarjetas = tarjetasEn(ventana, true); !tarjetas.empty()) {
         Modal* tarjeta = tarjetas[size_t(al(int(tarjetas.size())))];
         QWidget* circulo = tarjeta->barra() ? tarjeta->barra()->botonDeCierre() : nullptr;
-        if (circulo && seVe(circulo) && moneda(50))
+        if (circulo && seMuestra(circulo) && moneda(50))
             cierrePrevisto_ = Previsto{ventana, visibleEnVentana(circulo).center(), nombreDe(tarjeta)};
         else
             cierrePrevisto_ = Previsto{nullptr, {}, nombreDe(tarjeta)};

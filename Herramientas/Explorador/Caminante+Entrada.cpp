@@ -81,13 +81,14 @@ QWidget* Caminante::ventanaDeTrabajo()
     return lista[size_t(al(int(lista.size())))];
 }
 
-std::vector<QWidget*> Caminante::controlesDe(QWidget* ventana, bool superficies) const
+std::vector<QWidget*> Caminante::controlesDe(QWidget* ventana, bool superficies, bool comoSeMuestran) const
 {
+    const auto visto = [comoSeMuestran](const QWidget* w) { return comoSeMuestran ? seMuestra(w) : seVe(w); };
     std::vector<QWidget*> lista;
-    if (esControl(ventana) && !superficies && seVe(ventana))
+    if (esControl(ventana) && !superficies && visto(ventana))
         lista.push_back(ventana);
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
-        if (w->isWindow() || !seVe(w) || terminaElPrograma(w))
+        if (w->isWindow() || !visto(w) || terminaElPrograma(w))
             continue;
         if (superficies ? esSuperficie(w) : esControl(w))
             lista.push_back(w);
@@ -95,13 +96,13 @@ std::vector<QWidget*> Caminante::controlesDe(QWidget* ventana, bool superficies)
     return lista;
 }
 
-std::vector<Modal*> Caminante::tarjetasEn(QWidget* ventana) const
+std::vector<Modal*> Caminante::tarjetasEn(QWidget* ventana, bool comoSeMuestran) const
 {
     std::vector<Modal*> lista;
     if (!ventana)
         return lista;
     for (Modal* m : ventana->findChildren<Modal*>())
-        if (m->sombra() && m->window() == ventana && seVe(m))
+        if (m->sombra() && m->window() == ventana && (comoSeMuestran ? seMuestra(m) : seVe(m)))
             lista.push_back(m);
     return lista;
 }

@@ -95,9 +95,10 @@ private:
     // ---- What the walk sees, and its input ----
     std::vector<QWidget*> ventanas() const;
     QWidget* ventanaDeTrabajo();
-    std::vector<QWidget*> controlesDe(QWidget* ventana, bool superficies) const;
+    // `comoSeMuestran`: disabled ones too, as they show (a dialog on its way out).
+    std::vector<QWidget*> controlesDe(QWidget* ventana, bool superficies, bool comoSeMuestran = false) const;
     // The cards shown over a window's content (in-window dialogs), the leaving ones too.
-    std::vector<Modal*> tarjetasEn(QWidget* ventana) const;
+    std::vector<Modal*> tarjetasEn(QWidget* ventana, bool comoSeMuestran = false) const;
     QPoint puntoAlAzar(const QRect& r);
     QPoint puntoEn(QWidget* w);
     void raton(QWidget* ventana, QPoint enVentana, QEvent::Type tipo, Qt::MouseButton boton, Qt::MouseButtons estado,
@@ -112,7 +113,7 @@ private:
     void teclear(const QString& texto);
 
     // ---- Actions anywhere ----
-    QWidget* controlAlAzar(QWidget* ventana);
+    QWidget* controlAlAzar(QWidget* ventana, bool comoSeMuestran = false);
     void clicEnControl();
     // What the next step clicks or closes if it does, chosen now (as an action starts
     // something moving) from what shows now: the step in the middle of the move then does

@@ -101,12 +101,17 @@ QRect visibleEnVentana(const QWidget* w)
     return r & ventana->rect();
 }
 
-bool seVe(const QWidget* w)
+bool seMuestra(const QWidget* w)
 {
-    if (!w->isVisible() || !w->isEnabled())
+    if (!w->isVisible())
         return false;
     const QRect r = visibleEnVentana(w);
     return r.width() >= 3 && r.height() >= 3;
+}
+
+bool seVe(const QWidget* w)
+{
+    return w->isEnabled() && seMuestra(w);
 }
 
 const QStringList& textos()

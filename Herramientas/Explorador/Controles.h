@@ -40,6 +40,9 @@ bool esControl(const QWidget* w);
 bool esSuperficie(const QWidget* w);
 // The part of a widget that shows inside its window, in the window's coordinates.
 QRect visibleEnVentana(const QWidget* w);
+// Shown and at least a few pixels of it inside its window, enabled or not: what a person
+// sees, and may click, of a dialog on its way out.
+bool seMuestra(const QWidget* w);
 // Shown, enabled and at least a few pixels of it inside its window.
 bool seVe(const QWidget* w);
 

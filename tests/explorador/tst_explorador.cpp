@@ -32,6 +32,7 @@ struct Comienzo {
     const char* nombre;
     QStringList argumentos;
     int semilla;
+    const char* paso = "";  // an action line the walk must take on its way, when the start is for it
 };
 
 // The samples, measured and not, a project made from the start window, the insulation
@@ -44,7 +45,10 @@ const std::vector<Comienzo>& arranques()
         {"nuevo", {}, 13},
         {"aislamiento", {"--pro", "aereo"}, 14},
         {"oficina", {"--pro", "oficina"}, 15},
-        {"exportar", {"--ejemplos", "--vista", "recinto", "--modal", "exportar"}, 451},
+        // Esc on the export dialog, then a click where "Guardar el PDF" stood 52 ms into
+        // its fade: on a dialog that still takes clicks as it leaves, it opens its save
+        // dialog and is deleted under it.
+        {"exportar", {"--ejemplos", "--salidas", "exportar"}, 487, "#2 clic donde estaba Boton#guardar «Guardar el PDF»"},
     };
     return lista;
 }
@@ -85,14 +89,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("arranque");
         QTest::addColumn<int>("semilla");
+        QTest::addColumn<QString>("paso");
         for (const Comienzo& a : arranques())
-            QTest::newRow(a.nombre) << a.argumentos << a.semilla;
+            QTest::newRow(a.nombre) << a.argumentos << a.semilla << QString::fromUtf8(a.paso);
     }
 
     void unaCaminata()
     {
         QFETCH(QStringList, arranque);
         QFETCH(int, semilla);
+        QFETCH(QString, paso);
         const int acciones = 100;
         const Caminata c = caminar(QStringList{"--explorar", QString::number(semilla), "--acciones", QString::number(acciones)} + arranque);
         QVERIFY2(c.estado == 0, finDeLaSalida(c));
@@ -101,6 +107,8 @@ private slots:
         QCOMPARE(c.acciones.size(), acciones);
         // The check that the open projects save and read back equal ran on the way.
         QVERIFY2(c.salida.contains(QStringLiteral("se guardan y leen iguales")), finDeLaSalida(c));
+        // The start still leads where it was chosen for (a change of the walk may lead elsewhere).
+        QVERIFY2(paso.isEmpty() || c.salida.contains(QLatin1Char('\n') + paso), qPrintable(paso));
     }
 
     // The same seed and start choose the same actions on the same controls: a walk that
@@ -111,11 +119,11 @@ private slots:
     // program a second time meanwhile, and each of those comes at the same point again.
     void laMismaSemillaEligeLoMismo()
     {
-        const QStringList arranque{"--acciones", "40", "--ejemplos", "--vista", "recinto", "--modal", "exportar"};
+        const QStringList arranque{"--acciones", "40", "--ejemplos", "--salidas", "exportar"};
         // Side by side: each waits on its own timers more than on the cores.
-        CaminataEnCurso primera(QStringList{"--explorar", "419"} + arranque);
-        CaminataEnCurso segunda(QStringList{"--explorar", "419"} + arranque);
-        CaminataEnCurso tercera(QStringList{"--explorar", "420"} + arranque);
+        CaminataEnCurso primera(QStringList{"--explorar", "590"} + arranque);
+        CaminataEnCurso segunda(QStringList{"--explorar", "590"} + arranque);
+        CaminataEnCurso tercera(QStringList{"--explorar", "591"} + arranque);
         const Caminata a = primera.terminar();
         const Caminata b = segunda.terminar();
         const Caminata otra = tercera.terminar();

@@ -102,8 +102,9 @@ void Delegado::arrancar()
         return;
     if (Recorridos::siSePidieron(argumentos_))
         return;
-    // The walk needs no sound: with the engine off it runs the same on any machine.
-    if (opciones_.explorar)
+    // The walk needs no sound: with the engine off it runs the same on any machine. With
+    // "--con-sonido" it measures through a test sound server.
+    if (opciones_.explorar && !opciones_.conSonido)
         Tomador::setApagado(true);
     // Ended from outside (the session, `kill`): as a quit, but nobody can be asked.
     senales_ = std::make_unique<SenalesDeFin>(

@@ -130,6 +130,9 @@ int main(int argc, char* argv[])
             delegado.terminar();
         }
     }
+    // A walk that quit the program with Ctrl+Q goes on in a new start.
+    if (estado == 0 && opciones.explorar)
+        Explorador::seguirTrasSalir(argumentos);
     // Qt's sound backend can abort while its statics are torn down: leave without them.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -36,15 +36,22 @@ struct Espera {
 
 } // namespace
 
+QList<QAbstractAnimation*> animaciones()
+{
+    QList<QAbstractAnimation*> lista;
+    for (QAbstractAnimation* a : qApp->findChildren<QAbstractAnimation*>())
+        if (seMueve(a))
+            lista << a;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        for (QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>())
+            if (seMueve(a))
+                lista << a;
+    return lista;
+}
+
 int animacionesEnCurso()
 {
-    int n = 0;
-    for (const QAbstractAnimation* a : qApp->findChildren<QAbstractAnimation*>())
-        n += seMueve(a);
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        for (const QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>())
-            n += seMueve(a);
-    return n;
+    return int(animaciones().size());
 }
 
 void cuandoQuieto(std::function<void()> listo, int limiteMs)

@@ -3,14 +3,18 @@
 // in, a card sliding to its place or a panel growing is drawn somewhere it will not stay;
 // on a loaded machine the fixed wait may end in the middle of any of them.
 
+#include <QList>
+
 #include <functional>
 
+class QAbstractAnimation;
 class QWidget;
 
 namespace Quietud {
 
 // Animations of the program's windows that run now and will end (a pulse that loops for
 // ever is a state, not a move, and is not counted).
+QList<QAbstractAnimation*> animaciones();
 int animacionesEnCurso();
 
 // Calls `listo` once no animation runs and the event loop has gone idle with nothing left

@@ -119,7 +119,7 @@ const QStringList& conValor()
         "--panel", "--objetivo", "--mezcladora", "--cursor", "--sistema", "--sin", "--bocina", "--pestana",
         "--normas", "--banda", "--buscar", "--tema", "--primario", "--modal-ajustes", "--pdf", "--modal",
         "--posicion-analisis", "--salidas", "--diseno", "--seleccion", "--simular", "--foto", "--esperar",
-        "--pestana-tarjeta", "--tamano", "--explorar", "--acciones"};
+        "--pestana-tarjeta", "--tamano", "--explorar", "--acciones", "--seguir-en"};
     return lista;
 }
 
@@ -187,6 +187,9 @@ Opciones leer(const QStringList& argumentos)
     }
     if (const auto n = l.entero("--acciones"); n && *n >= 1)
         o.acciones = *n;
+    o.conSonido = l.hay("--con-sonido");
+    if (const auto n = l.entero("--seguir-en"); n && *n >= 2)
+        o.seguirEn = *n;
     o.sembrar = l.hay("--sembrar");
     o.sembrarLargos = l.hay("--sembrar-largos");
     if (const auto v = l.valor("--pro"); v && EjemplosPro::de(*v))

@@ -41,6 +41,8 @@ struct Opciones {
     bool recorridos = false;
     std::optional<quint64> explorar;  // "--explorar <semilla>": the seeded walk of the windows
     std::optional<int> acciones;      // "--acciones <n>": how many actions it takes (from 1)
+    bool conSonido = false;           // "--con-sonido": the walk measures through the sound server
+    std::optional<int> seguirEn;      // "--seguir-en <n>": the walk goes on at action n (from 2), its folder kept
     bool sembrar = false;
     bool sembrarLargos = false;  // the samples again, with long names and clients (layout checks)
     std::optional<QString> pro;      // a sample name EjemplosPro knows

@@ -3,7 +3,10 @@
 // drags, types and presses keys through the window system's entry points, as a person does
 // (the events pass Qt's modality, popups, shortcuts and focus), on whatever window is in
 // front: the study window, the start window, the settings, the catalogue, dialogs and
-// floating panels. File dialogs are cancelled, message boxes mostly answered with Esc.
+// floating panels. It goes in while dialogs fade in and out; it leaves file dialogs and
+// message boxes open for a while before it answers them, and now and then starts the
+// program a second time, which hands a package to the running one. With "--con-sonido" it
+// measures through a test sound server and acts on the take window while a sweep sounds.
 //
 // Every action is printed, numbered, as it starts, under a first line with the seed and
 // the command that repeats the walk; the same seed chooses the same actions. The walk
@@ -13,7 +16,9 @@
 // and ends the process with status 1; a walk without findings ends with 0.
 //
 // It runs only with QUILVANO_CARPETA set (an absolute folder it may empty): settings,
-// projects and backups all go there, never to the person's own.
+// projects and backups all go there, never to the person's own. And it runs in a mount
+// namespace of its own where nothing but that folder and the temporary folder can be
+// written (Encierro.h); file dialogs never leave the folder's "dialogos" (Cerco.h).
 
 #include "Herramientas/Arranque/Opciones.h"
 
@@ -30,10 +35,20 @@ class InicioFacade;
 
 namespace Explorador {
 
-// Before the application object exists: with "--explorar", empties QUILVANO_CARPETA and
-// points every settings and data location into it. The reason it must not run otherwise
-// (the process then ends with status 2); none without "--explorar" or when ready.
+// Before the application object exists and before any thread: with "--explorar", empties
+// QUILVANO_CARPETA, points every settings, data and runtime location into it, and fences
+// the process in (Encierro.h). The reason it must not run otherwise (the process then
+// ends with status 2); none without "--explorar" or when ready.
 std::optional<QString> prepararCarpeta(const Arranque::Opciones& opciones);
+
+// After the event loop and the application object have ended: when the walk quit the
+// program with Ctrl+Q before its last action, this process becomes the same walk again
+// (exec), going on at the next action in the folder as the program left it. Returns when
+// there is nothing to go on with.
+void seguirTrasSalir(const QStringList& argumentos);
+
+// The walk's arguments without "--seguir-en" and its value: the command that repeats it.
+QStringList sinSeguir(QStringList argumentos);
 
 // What the walk asks of the window controller, which lives above this layer.
 struct Ganchos {

@@ -103,6 +103,13 @@ private slots:
                    o.acciones = 5000;
                });
         QTest::newRow("explorar sin número") << QStringList{"--explorar", "x", "--acciones", "0"} << con([](Opciones&) {});
+        QTest::newRow("explorar con sonido, siguiendo")
+            << QStringList{"--explorar", "4", "--con-sonido", "--seguir-en", "37"} << con([](Opciones& o) {
+                   o.explorar = 4;
+                   o.conSonido = true;
+                   o.seguirEn = 37;
+               });
+        QTest::newRow("seguir en la primera acción no es seguir") << QStringList{"--seguir-en", "1"} << con([](Opciones&) {});
         QTest::newRow("un paquete tras explorar es su semilla") << QStringList{"--explorar", "a.qlv"} << con([](Opciones&) {});
         QTest::newRow("ajustes audio") << QStringList{"--ajustes", "audio"} << con([](Opciones& o) {
             o.ajustes = QStringLiteral("audio");

@@ -37,26 +37,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <optional>
 #include <string>
-
-// FFTW asks this before it takes its AVX code. The library calls it through its own
-// symbol table, so this definition is the one it gets: with the lanes held to two, the
-// answer is no; otherwise, the library's own.
-extern "C" int fftwf_have_simd_avx(void)
-{
-    if (DSP::Carriles::tope().load() < 4)
-        return 0;
-    using Pregunta = int (*)(void);
-    static const auto suya = reinterpret_cast<Pregunta>(dlsym(RTLD_NEXT, "fftwf_have_simd_avx"));
-    return suya ? suya() : 0;
-}
 
 namespace {
 
@@ -376,7 +362,7 @@ int main(int argc, char** argv)
     };
     std::printf("\nsums and band filters on vectors of %d doubles (QUILVANO_CARRILES=4 or 2 holds them to fewer, "
                 "as on a processor without the wider ones); FFTW on its %s code\n",
-                DSP::Carriles::anchura(), fftwf_have_simd_avx() ? "AVX" : "SSE2");
+                DSP::Carriles::anchura(), DSP::Fft::conAvx() ? "AVX" : "SSE2");
     std::printf("\nfloor: one r2c + c2r pair of 2^%d, the size of the blocks the deconvolution transforms (it "
                 "transforms %d block%s)\n",
                 log2DeLaDeconvolucion(), bloques, bloques == 1 ? "" : "s");

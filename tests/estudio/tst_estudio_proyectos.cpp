@@ -10,6 +10,7 @@
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "tests/Aperturas.h"
 #include "tests/TopeDeEscritura.h"
 
@@ -17,7 +18,9 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -295,9 +298,9 @@ private slots:
         e.abrirArchivo(ruta);
         QCOMPARE(aperturas.cuantas(), 1);
         e.renombrar(p.id, QStringLiteral("Uno"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         e.renombrar(p.id, QStringLiteral("Dos"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(aperturas.cuantas(), 1);
 
         const QJsonObject guardado = Archivo::leerDocumento(ruta);
@@ -322,7 +325,7 @@ private slots:
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("compartido-") + eleccion);
         e.abrirArchivo(ruta);
         e.renombrar(p.id, QStringLiteral("Aquí"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
 
         // The other program opened it before our rename was saved, and saves its own.
         Proyecto suyo = p;
@@ -368,7 +371,7 @@ private slots:
         QVERIFY(std::none_of(e.avisos().begin(), e.avisos().end(), [&](const Aviso& a) { return a.titulo == titulo; }));
         // Later edits save as usual.
         e.renombrar(p.id, QStringLiteral("Después"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
     }
 
@@ -529,9 +532,109 @@ private slots:
         QCOMPARE(pendiente.count(), 2);
         QVERIFY(e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Ráfaga"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Dos"));
         QCOMPARE(Archivo::abrir(ruta).historial.size(), size_t(2));
+    }
+
+    // A save's document goes to the disk on a thread of its own: while the disk holds it
+    // (here that thread is busy with a slow sync before it) the window's thread goes on, the
+    // save is still pending, nothing is reported saved and the document on disk is as it
+    // was. Once it lands, the document holds the edit and, asked for, "Guardado" is said.
+    // Quitting meanwhile returns only once it is on disk.
+    void unGuardadoNoEsperaAlDisco_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("el guardado automático") << "automatico";
+        QTest::newRow("Ctrl+S") << "pedido";
+        QTest::newRow("salir mientras se sincroniza") << "salir";
+    }
+    void unGuardadoNoEsperaAlDisco()
+    {
+        QFETCH(QString, como);
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-") + como);
+        e.abrirArchivo(ruta);
+        // Held until this test lets it go, or ends.
+        const auto suelto = std::make_shared<std::atomic<bool>>(false);
+        std::atomic<bool>& soltar = *suelto;
+        const std::unique_ptr<void, std::function<void(void*)>> alFinal(suelto.get(), [suelto](void*) { *suelto = true; });
+        Medicion::hiloDeGuardado().start([suelto] {
+            while (!*suelto)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        e.renombrar(p.id, QStringLiteral("Después"));
+        if (como == QLatin1String("pedido"))
+            e.guardarAhora(true, true);
+        QTRY_VERIFY(!e.activo()->sucio);
+        QTest::qWait(150);
+        QVERIFY(e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Antes"));
+        QVERIFY(!hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien));
+        if (como == QLatin1String("salir")) {
+            std::thread soltador([&soltar] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                soltar = true;
+            });
+            const bool salio = QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+            const QString enDisco = Archivo::abrir(ruta).nombre;
+            soltador.join();
+            QVERIFY(salio);
+            QCOMPARE(enDisco, QStringLiteral("Después"));
+            QVERIFY(!e.guardadoPendiente());
+            return;
+        }
+        soltar = true;
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
+        QVERIFY(!e.activo()->sucio);
+        QCOMPARE(hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien), como == QLatin1String("pedido"));
+        // The next save finds the document it wrote, not someone else's.
+        e.renombrar(p.id, QStringLiteral("Otra vez"));
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Otra vez"));
+        QVERIFY(EnDisco::de(e).cambiados.isEmpty());
+    }
+
+    // Ctrl+S on a tab changed again while its last autosave is still on its way: "Guardado"
+    // is said only once the latest change is on disk, never while the disk holds less.
+    void guardarTrasUnGuardadoEnCamino()
+    {
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-tras-otro"));
+        e.abrirArchivo(ruta);
+        std::atomic<bool> soltar = false;
+        Medicion::hiloDeGuardado().start([&soltar] {
+            while (!soltar)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        std::thread soltador;
+        const std::unique_ptr<void, std::function<void(void*)>> alFinal(&soltar, [&](void*) {
+            soltar = true;
+            if (soltador.joinable())
+                soltador.join();
+            Medicion::hiloDeGuardado().waitForDone();
+        });
+        e.renombrar(p.id, QStringLiteral("Uno"));
+        QTRY_VERIFY(!e.activo()->sucio);
+        QVERIFY(e.guardadoPendiente());
+        e.renombrar(p.id, QStringLiteral("Dos"));
+        QVERIFY(e.activo()->sucio);
+        soltador = std::thread([&soltar] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            soltar = true;
+        });
+        e.guardarAhora(true, true);
+        const auto dicho = [&] { return hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien); };
+        QVERIFY2(!dicho() || Archivo::abrir(ruta).nombre == QStringLiteral("Dos"), "«Guardado» con el disco atrasado");
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QVERIFY(dicho());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Dos"));
+        QVERIFY(!e.activo()->sucio);
     }
 
     void alSalirSeGuardaLoPendiente()

@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/SoloDocumentos.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Estudio/RecintoEnVivo.h"
 #include "Negocio/Estudio/SenalesSinContenido.h"
@@ -63,19 +64,6 @@ std::vector<QPointF> enQPuntos(const std::vector<Punto>& puntos)
     return r;
 }
 
-// Settings only the documents, the files and the devices read.
-bool ajenoAlPlano(const Ajustes& ajustes)
-{
-    using D = Ajustes::Datos;
-    return ajustes.soloCambiaron(
-        &D::marcaNombre, &D::marcaContacto, &D::marcaCedula, &D::marcaFirma, &D::marcaLogo, &D::marcaLogoOriginal,
-        &D::marcaColor, &D::hechoConQuilvano, &D::avisoLegal, &D::conFirma, &D::informeParaQuien, &D::papel,
-        &D::seccionesDelInforme, &D::prefijoDeFolio, &D::siguienteFolio, &D::exclusionesPorOmision, &D::vigenciaDias,
-        &D::anticipo, &D::carpetaDeProyectos, &D::nombreDelArchivo, &D::abrirElUltimo, &D::vivirEnLaBarra,
-        &D::sonarAlTerminar, &D::avisarAlTerminar, &D::diasDeAudioCrudo, &D::respaldoEnTimeMachine,
-        &D::carpetaDeCopia);
-}
-
 QAccessibleInterface* accesoDelPlano(const QString&, QObject* objeto)
 {
     if (auto* plano = qobject_cast<Plano*>(objeto))
@@ -129,7 +117,7 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     // Units and other settings the labels are written in; not those only the documents,
     // the files and the devices read (a key typed in the firm's name repaints nothing here).
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] {
-        if (!ajenoAlPlano(Ajustes::compartidos()))
+        if (!soloParaDocumentos(Ajustes::compartidos(), true))
             cambiar();
     });
 }

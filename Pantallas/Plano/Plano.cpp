@@ -278,17 +278,25 @@ const QImage& Plano::debajoPara(const Escena& e, double dpr)
         std::rotate(debajos.begin(), hallado, hallado + 1);
         return debajos.front().imagen;
     }
-    QImage dibujo(pixeles, QImage::Format_ARGB32_Premultiplied);
+    // The drawing that leaves the list lends its memory, already touched, to the new one.
+    QImage dibujo;
+    if (debajos.size() >= debajosGuardados) {
+        if (debajos.back().imagen.size() == pixeles)
+            dibujo = std::move(debajos.back().imagen);
+        debajos.pop_back();
+    }
+    if (dibujo.isNull())
+        dibujo = QImage(pixeles, QImage::Format_ARGB32_Premultiplied);
     dibujo.setDevicePixelRatio(dpr);
     dibujo.fill(Qt::transparent);
+    // The grid's lines straight into the drawing, which nothing lies under yet.
+    if (conRejilla)
+        Capas::rejillaEn(dibujo, e.t, fina, metro);
     QPainter p(&dibujo);
     p.setRenderHint(QPainter::Antialiasing);
-    Capas::pintarRejilla(p, e);
     Capas::pintarFondo(p, e);
     p.end();
     ++debajosDibujados_;
-    if (debajos.size() >= debajosGuardados)
-        debajos.pop_back();
     debajos.insert(debajos.begin(),
                    Debajo{pixeles, dpr, e.t, fina.rgba(), metro.rgba(), conRejilla, plano, imagen, std::move(dibujo)});
     return debajos.front().imagen;
@@ -405,7 +413,13 @@ const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
         }
 
     ++capasDibujadas_;
-    Dibujadas nuevas{clave, QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied), Rotulos()};
+    // The drawing that leaves lends its memory, already touched, to the new one.
+    QImage lienzo;
+    if (dibujadas_.back() && dibujadas_.back()->imagen.size() == clave.pixeles)
+        lienzo = std::move(dibujadas_.back()->imagen);
+    else
+        lienzo = QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied);
+    Dibujadas nuevas{clave, std::move(lienzo), Rotulos()};
     nuevas.imagen.setDevicePixelRatio(dpr);
     nuevas.imagen.fill(Qt::transparent);
     QPainter p(&nuevas.imagen);

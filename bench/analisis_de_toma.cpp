@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -128,7 +129,7 @@ void analisisDeToma(benchmark::State& state)
         const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
         for (std::size_t b = 0; b < bandas.size(); ++b) {
             const double centro = Bandas::centros[b];
-            const std::vector<float>& banda = bandas[b];
+            const std::span<const float> banda = bandas[b];
             decaimiento.push_back(Decaimiento::analizarBanda(banda, centro, fs, exigencia));
             claridad.push_back(Claridad::banda(banda, fs));
             if (centro >= STI::octavas.front())

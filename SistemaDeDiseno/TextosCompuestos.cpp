@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -45,9 +46,23 @@ int TextosCompuestos::composicionesDentroDe(const QWidget* raiz)
     return n;
 }
 
+int TextosCompuestos::dibujadosDentroDe(const QWidget* raiz, const std::vector<const QWidget*>& salvo)
+{
+    int n = 0;
+    for (const TextosCompuestos* t : raiz->findChildren<TextosCompuestos*>()) {
+        const bool fuera = std::any_of(salvo.begin(), salvo.end(), [t](const QWidget* w) {
+            return w == t->widget_ || w->isAncestorOf(t->widget_);
+        });
+        if (!fuera)
+            n += t->dibujados_;
+    }
+    return n;
+}
+
 const TextosCompuestos::Compuesto& TextosCompuestos::compuesto(const QString& texto, const QFont& fuente,
                                                                Qt::LayoutDirection direccion)
 {
+    ++dibujados_;
     Clave clave{texto, fuente, direccion};
     if (const auto hallado = textos_.find(clave); hallado != textos_.end())
         return hallado->second;

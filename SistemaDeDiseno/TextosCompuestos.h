@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -32,6 +33,9 @@ public:
     static TextosCompuestos* delPintor(const QPainter& p);
     // How many texts the widget and every widget inside it have laid out so far.
     static int composicionesDentroDe(const QWidget* raiz);
+    // How many texts they have drawn or measured so far, laid out or kept, leaving out the widgets in
+    // `salvo` and all inside them.
+    static int dibujadosDentroDe(const QWidget* raiz, const std::vector<const QWidget*>& salvo = {});
 
     // `texto` (one line) in `fuente`, laid out on the first call.
     const Compuesto& compuesto(const QString& texto, const QFont& fuente, Qt::LayoutDirection direccion);
@@ -53,4 +57,5 @@ private:
     QWidget* widget_;
     std::unordered_map<Clave, Compuesto, Dispersion> textos_;
     int composiciones_ = 0;
+    int dibujados_ = 0;
 };

@@ -306,6 +306,9 @@ private slots:
         }
         Quietud::esperarQuietud();
         const int compuestos = TextosCompuestos::composicionesDentroDe(sonando);
+        // The texts of the screen that are not the meters': none is drawn on a tick.
+        const std::vector<const QWidget*> medidores{sonando->entrada(), sonando->ruido()};
+        const int dibujados = TextosCompuestos::dibujadosDentroDe(sonando, medidores);
         const int notas = sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas();
 
         Pinturas deBarra([&](QWidget* w) { return w == sonando->entrada()->barra(); });
@@ -317,6 +320,7 @@ private slots:
             tomador.simularLectura(nivelDelTic(tic), -10);
             QTest::qWait(20);
             QCOMPARE(TextosCompuestos::composicionesDentroDe(sonando), compuestos);
+            QCOMPARE(TextosCompuestos::dibujadosDentroDe(sonando, medidores), dibujados);
         }
         QVERIFY(turnos->enMarcha);
         QCOMPARE(enLaToma<Sonando>(programa.ventanas), sonando);

@@ -25,6 +25,41 @@
 #include <functional>
 #include <thread>
 
+// The saving thread held busy (a sync on a slow disk) until let go, at the latest when
+// this goes.
+class GuardadoRetenido {
+public:
+    GuardadoRetenido()
+    {
+        Medicion::hiloDeGuardado().start([suelto = suelto_] {
+            while (!*suelto)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    ~GuardadoRetenido()
+    {
+        soltar();
+        if (soltador_.joinable())
+            soltador_.join();
+        Medicion::hiloDeGuardado().waitForDone();
+    }
+    GuardadoRetenido(const GuardadoRetenido&) = delete;
+    GuardadoRetenido& operator=(const GuardadoRetenido&) = delete;
+    void soltar() { *suelto_ = true; }
+    // Let go from another thread after `ms`, while this one waits for the disk.
+    void soltarEn(int ms)
+    {
+        soltador_ = std::thread([suelto = suelto_, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            *suelto = true;
+        });
+    }
+
+private:
+    const std::shared_ptr<std::atomic<bool>> suelto_ = std::make_shared<std::atomic<bool>>(false);
+    std::thread soltador_;
+};
+
 class PruebaProyectos : public QObject {
     Q_OBJECT
 
@@ -557,14 +592,7 @@ private slots:
         const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-") + como);
         e.abrirArchivo(ruta);
-        // Held until this test lets it go, or ends.
-        const auto suelto = std::make_shared<std::atomic<bool>>(false);
-        std::atomic<bool>& soltar = *suelto;
-        const std::unique_ptr<void, std::function<void(void*)>> alFinal(suelto.get(), [suelto](void*) { *suelto = true; });
-        Medicion::hiloDeGuardado().start([suelto] {
-            while (!*suelto)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        });
+        GuardadoRetenido retenido;
         e.renombrar(p.id, QStringLiteral("Después"));
         if (como == QLatin1String("pedido"))
             e.guardarAhora(true, true);
@@ -574,19 +602,15 @@ private slots:
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Antes"));
         QVERIFY(!hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien));
         if (como == QLatin1String("salir")) {
-            std::thread soltador([&soltar] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                soltar = true;
-            });
+            retenido.soltarEn(300);
             const bool salio = QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
             const QString enDisco = Archivo::abrir(ruta).nombre;
-            soltador.join();
             QVERIFY(salio);
             QCOMPARE(enDisco, QStringLiteral("Después"));
             QVERIFY(!e.guardadoPendiente());
             return;
         }
-        soltar = true;
+        retenido.soltar();
         QTRY_VERIFY(!e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
         QVERIFY(!e.activo()->sucio);
@@ -607,27 +631,13 @@ private slots:
         const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-tras-otro"));
         e.abrirArchivo(ruta);
-        std::atomic<bool> soltar = false;
-        Medicion::hiloDeGuardado().start([&soltar] {
-            while (!soltar)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        });
-        std::thread soltador;
-        const std::unique_ptr<void, std::function<void(void*)>> alFinal(&soltar, [&](void*) {
-            soltar = true;
-            if (soltador.joinable())
-                soltador.join();
-            Medicion::hiloDeGuardado().waitForDone();
-        });
+        GuardadoRetenido retenido;
         e.renombrar(p.id, QStringLiteral("Uno"));
         QTRY_VERIFY(!e.activo()->sucio);
         QVERIFY(e.guardadoPendiente());
         e.renombrar(p.id, QStringLiteral("Dos"));
         QVERIFY(e.activo()->sucio);
-        soltador = std::thread([&soltar] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            soltar = true;
-        });
+        retenido.soltarEn(200);
         e.guardarAhora(true, true);
         const auto dicho = [&] { return hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien); };
         QVERIFY2(!dicho() || Archivo::abrir(ruta).nombre == QStringLiteral("Dos"), "«Guardado» con el disco atrasado");

@@ -121,6 +121,18 @@ Proyecto conPosiciones()
     return p;
 }
 
+// The test room open in the program's window in front, its takes played by a scripted
+// engine.
+TurnosDePrueba* alFrenteConTurnos(Programa& programa, const Muestras::Carpeta& carpeta)
+{
+    auto propios = std::make_unique<TurnosDePrueba>();
+    TurnosDePrueba* turnos = propios.get();
+    programa.estudio.ponerTurnos(std::move(propios));
+    programa.abrir(conPosiciones(), carpeta);
+    programa.alFrente();
+    return turnos;
+}
+
 } // namespace
 
 class PruebaReposoEnLaToma : public QObject {
@@ -200,11 +212,7 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        auto propios = std::make_unique<TurnosDePrueba>();
-        TurnosDePrueba* turnos = propios.get();
-        m.ponerTurnos(std::move(propios));
-        programa.abrir(conPosiciones(), carpeta);
-        programa.alFrente();
+        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         const qint64 posicion = 1;
         m.ponerVista(Vista::medicion);
         m.ponerMostrandoRuido(ruido);
@@ -280,11 +288,7 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        auto propios = std::make_unique<TurnosDePrueba>();
-        TurnosDePrueba* turnos = propios.get();
-        m.ponerTurnos(std::move(propios));
-        programa.abrir(conPosiciones(), carpeta);
-        programa.alFrente();
+        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         m.ponerVista(Vista::medicion);
         m.ponerSeleccion(Seleccion::dePosicion(1));
         esperar(400);

@@ -87,9 +87,9 @@ protected:
         if (evento->type() == QEvent::Paint || evento->type() == QEvent::UpdateRequest)
             hubo = true;
         else if (evento->type() == QEvent::Timer && objeto != propio_) {
-            // Qt's font cache trims itself now and then after much text: housekeeping.
+            // Qt's font and pixmap caches trim themselves now and then: housekeeping.
             const QByteArray clase = typeid(*objeto).name();
-            if (!clase.contains("QFontCache"))
+            if (!clase.contains("QFontCache") && !clase.contains("QPMCache"))
                 hubo = true;
         }
         return false;

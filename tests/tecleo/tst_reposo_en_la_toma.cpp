@@ -93,9 +93,10 @@ protected:
             if (quien == QLatin1String("QObject"))
                 quien = QString::fromLatin1(typeid(*objeto).name());
             // Qt's font cache trims itself every ten seconds for a while after much text
-            // was drawn (by an earlier test of this program): its housekeeping, not work
-            // of the window's.
-            if (quien.endsWith(QLatin1String("QFontCache")))
+            // was drawn (by an earlier test of this program), and its pixmap cache every
+            // ten seconds while it holds pictures (a card's fade, a style's): its
+            // housekeeping, not work of the window's.
+            if (quien.endsWith(QLatin1String("QFontCache")) || quien.endsWith(QLatin1String("QPMCache")))
                 return false;
             ++cuantos;
             if (objeto->parent())

@@ -44,6 +44,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -220,27 +221,40 @@ const std::vector<float>& respuestaLarga()
     return r;
 }
 
-void analisisLargo(benchmark::State& state)
+// The long response's bands, decay, clarity and STI, timed under `nombre`.
+void analizarLarga(const char* nombre)
 {
     const std::vector<float>& r = respuestaLarga();
     const Decaimiento::Exigencia exigencia;
-    for (auto _ : state) {
-        const Llamada llamada{"analisisLargo"};
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(bandas[b], fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
-        }
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(STI::combinar(mti));
+    const Llamada llamada{nombre};
+    std::vector<Decaimiento::Banda> decaimiento;
+    std::vector<Claridad::PorBanda> claridad;
+    std::vector<double> mti;
+    const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+    for (std::size_t b = 0; b < bandas.size(); ++b) {
+        const double centro = Bandas::centros[b];
+        decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
+        claridad.push_back(Claridad::banda(bandas[b], fs));
+        if (centro >= STI::octavas.front())
+            mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
     }
+    benchmark::DoNotOptimize(decaimiento);
+    benchmark::DoNotOptimize(claridad);
+    benchmark::DoNotOptimize(STI::combinar(mti));
+}
+
+void analisisLargo(benchmark::State& state)
+{
+    for (auto _ : state)
+        analizarLarga("analisisLargo");
+}
+
+// The first analysis of the long response on a thread, as a worker's first one is: the
+// lists it keeps for the bands are made afresh.
+void analisisLargoEnFrio(benchmark::State& state)
+{
+    for (auto _ : state)
+        std::thread([] { analizarLarga("analisisLargoEnFrio"); }).join();
 }
 
 void parLargo(benchmark::State& state)
@@ -335,6 +349,7 @@ BENCHMARK(analisisDeLaRespuesta)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
 BENCHMARK(parLargo)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisLargo)->Unit(benchmark::kMillisecond);
+BENCHMARK(analisisLargoEnFrio)->Unit(benchmark::kMillisecond);
 BENCHMARK(parDelPrograma)->Unit(benchmark::kMillisecond);
 BENCHMARK(analizarGrabacion)->Unit(benchmark::kMillisecond);
 
@@ -383,6 +398,11 @@ int main(int argc, char** argv)
         std::printf("  of which the response's bands, decay, clarity and STI / one pair: %.2f\n", *r);
     porCadaLlamada("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
                    "analisisLargo", "parLargo", 1);
+    porCadaLlamada("its first analysis on a thread, the band lists made afresh / one r2c + c2r pair of 2^20",
+                   "analisisLargoEnFrio", "parLargo", 1);
+    if (const auto frio = porLlamada.cuantil("analisisLargoEnFrio", 0.5), tibio = porLlamada.cuantil("analisisLargo", 0.5);
+        frio && tibio && *tibio > 0)
+        std::printf("  the first analysis on a thread / a later one: %.2f\n", *frio / *tibio);
     const auto [log2n, pares] = paresDelPrograma();
     const auto programa = porLlamada.cuantil("analizarGrabacion", 0.5);
     const auto programa90 = porLlamada.cuantil("analizarGrabacion", 0.9);

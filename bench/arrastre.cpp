@@ -114,32 +114,35 @@ void arrastrarMuro(benchmark::State& estado)
 }
 
 // The drag's release: the edit lands, the wall's card appears, until the window is quiet
-// again (main thread). Each drag goes a few steps and comes back near where it started.
+// again (main thread). Each release ends a drag of a few steps in a window of its own, made
+// outside the clock, so that every one starts as the first does.
 void soltarMuro(benchmark::State& estado)
 {
-    auto m = muro();
-    if (!m) {
-        estado.SkipWithError("sin muro libre");
-        return;
-    }
-    int vez = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
+        auto m = muro();
+        if (!m) {
+            estado.SkipWithError("sin muro libre");
+            break;
+        }
         agarrar(*m);
         for (size_t k = 1; k <= 6; ++k) {
             QTest::mouseMove(m->ventana, m->pasos[k]);
             pintarLoPendiente();
         }
         const bool arrastraba = m->v->modelo->arrastre().has_value();
-        const QPoint donde = m->pasos[vez++ % 2 ? 2 : 6];
         estado.ResumeTiming();
-        const Quieta q = hastaQuieta([&] { QTest::mouseRelease(m->ventana, Qt::LeftButton, {}, donde); });
+        const Quieta q = hastaQuieta([&] { QTest::mouseRelease(m->ventana, Qt::LeftButton, {}, m->pasos[6]); });
         alSoltar.anotar("soltarMuro", q.cpu);
         sinQuietud += !q.quieta;
         if (!arrastraba) {
             estado.SkipWithError("el muro no se arrastraba");
             break;
         }
+        estado.PauseTiming();
+        m.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        estado.ResumeTiming();
     }
 }
 

@@ -42,7 +42,6 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 
@@ -117,29 +116,33 @@ const Toma& toma()
     return t;
 }
 
+// A response's bands, their decay and clarity, the STI: what the analysis does once the
+// response is there.
+void analizarRespuesta(const std::vector<float>& r)
+{
+    const Decaimiento::Exigencia exigencia;
+    std::vector<Decaimiento::Banda> decaimiento;
+    std::vector<Claridad::PorBanda> claridad;
+    std::vector<double> mti;
+    const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+    for (std::size_t b = 0; b < bandas.size(); ++b) {
+        const double centro = Bandas::centros[b];
+        decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
+        claridad.push_back(Claridad::banda(bandas[b], fs));
+        if (centro >= STI::octavas.front())
+            mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
+    }
+    benchmark::DoNotOptimize(decaimiento);
+    benchmark::DoNotOptimize(claridad);
+    benchmark::DoNotOptimize(STI::combinar(mti));
+}
+
 void analisisDeToma(benchmark::State& state)
 {
     const Toma& t = toma();
-    const Decaimiento::Exigencia exigencia;
     for (auto _ : state) {
         const Llamada llamada{"analisisDeToma"};
-        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            const std::span<const float> banda = bandas[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(banda, centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(banda, fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(banda, fs).value_or(0));
-        }
-        const double sti = STI::combinar(mti);
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(sti);
+        analizarRespuesta(DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro).ir);
     }
 }
 
@@ -174,23 +177,8 @@ void analisisDeLaRespuesta(benchmark::State& state)
 {
     const Toma& t = toma();
     const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
-    const Decaimiento::Exigencia exigencia;
-    for (auto _ : state) {
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(bandas[b], fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
-        }
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(STI::combinar(mti));
-    }
+    for (auto _ : state)
+        analizarRespuesta(r.ir);
 }
 
 void parDeFft(benchmark::State& state)
@@ -225,22 +213,8 @@ const std::vector<float>& respuestaLarga()
 void analizarLarga(const char* nombre)
 {
     const std::vector<float>& r = respuestaLarga();
-    const Decaimiento::Exigencia exigencia;
     const Llamada llamada{nombre};
-    std::vector<Decaimiento::Banda> decaimiento;
-    std::vector<Claridad::PorBanda> claridad;
-    std::vector<double> mti;
-    const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-    for (std::size_t b = 0; b < bandas.size(); ++b) {
-        const double centro = Bandas::centros[b];
-        decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
-        claridad.push_back(Claridad::banda(bandas[b], fs));
-        if (centro >= STI::octavas.front())
-            mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
-    }
-    benchmark::DoNotOptimize(decaimiento);
-    benchmark::DoNotOptimize(claridad);
-    benchmark::DoNotOptimize(STI::combinar(mti));
+    analizarRespuesta(r);
 }
 
 void analisisLargo(benchmark::State& state)

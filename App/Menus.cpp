@@ -138,7 +138,7 @@ void Menus::armar()
                 v.abrirEstudio();
                 v.estudio().exportar();
             }));
-    agregar(archivo, tr_("Guardar"), QKeySequence(QStringLiteral("Ctrl+S")), con([](Ventanas& v) { v.estudio().guardarAhora(true); }));
+    agregar(archivo, tr_("Guardar"), QKeySequence(QStringLiteral("Ctrl+S")), con([](Ventanas& v) { v.estudio().guardarAhora(true, true); }));
     agregar(archivo, tr_("Guardar una versión…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
             con([](Ventanas& v) { v.guardarVersionConNombre(); }));
     agregar(archivo, tr_("Cerrar"), QKeySequence(QStringLiteral("Ctrl+W")), [this] {

@@ -3,6 +3,7 @@
 // a person does: what a gesture costs is the event, the model's answer and every repaint it
 // causes, painted before the next one.
 
+#include "CpuDelHilo.h"
 #include "Medianas.h"
 
 #include "Dominio/Acustica/Medidas.h"
@@ -17,11 +18,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 namespace EnLaVentana {
 
@@ -58,6 +61,75 @@ inline void pintarLoPendiente()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// What a gesture costs the window's thread until the window is quiet again: the gesture,
+// then the event loop until 300 ms of wall time pass with no paint and no timer firing (a
+// card's fade, a deferred rebuild, a second frame). The clock is the main thread's CPU,
+// and it stops at the end of the last paint or timer; the quiet that follows is checked
+// after it, and not counted. `quieta` says whether the quiet came within `topeMs`.
+// (The text cursor's blinking is no work of the gesture's: `correr` turns it off.)
+struct Quieta {
+    double cpu = 0;      // s, main thread
+    double reloj = 0;    // s, wall time to the last paint or timer
+    bool quieta = false;
+};
+
+class Actividad : public QObject {
+public:
+    explicit Actividad(const QObject* propio) : propio_(propio) { qApp->installEventFilter(this); }
+    ~Actividad() override { qApp->removeEventFilter(this); }
+    bool hubo = false;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint || evento->type() == QEvent::UpdateRequest)
+            hubo = true;
+        else if (evento->type() == QEvent::Timer && objeto != propio_) {
+            // Qt's font and pixmap caches trim themselves now and then: housekeeping.
+            const QByteArray clase = typeid(*objeto).name();
+            if (!clase.contains("QFontCache") && !clase.contains("QPMCache"))
+                hubo = true;
+        }
+        return false;
+    }
+
+private:
+    const QObject* propio_;
+};
+
+inline Quieta hastaQuieta(const std::function<void()>& gesto, int topeMs = 10000)
+{
+    // Wakes the wait below while nothing else does; its own ticks are no activity.
+    QTimer pulso;
+    pulso.setInterval(25);
+    pulso.start();
+    Actividad actividad(&pulso);
+    QElapsedTimer reloj;
+    reloj.start();
+    const double inicio = cpuDelHilo();
+    double fin = inicio;
+    qint64 ultima = 0;
+    gesto();
+    QCoreApplication::sendPostedEvents();
+    fin = cpuDelHilo();
+    ultima = reloj.elapsed();
+    Quieta q;
+    while (reloj.elapsed() < topeMs) {
+        actividad.hubo = false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (actividad.hubo) {
+            fin = cpuDelHilo();
+            ultima = reloj.elapsed();
+        } else if (reloj.elapsed() - ultima >= 300) {
+            q.quieta = true;
+            break;
+        }
+    }
+    q.cpu = fin - inicio;
+    q.reloj = double(ultima) / 1000;
+    return q;
 }
 
 // Runs the event loop until 300 ms pass without a paint (at most a few seconds): the first
@@ -162,6 +234,7 @@ inline int correr(int argc, char** argv, const std::function<void(const Medianas
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
     QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);
     benchmark::Initialize(&argc, argv);
     Medianas medianas;
     benchmark::RunSpecifiedBenchmarks(&medianas);

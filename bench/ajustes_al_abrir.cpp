@@ -1,7 +1,8 @@
 // Opening the settings window over the study window (1180 × 760, the largest sample room)
 // as the program does it: its window controller builds the window on first use, shows it
-// and brings it forward. What is timed is the main thread's CPU from the call through the
-// window's first frame painted (CPU of the thread, not wall time: the machine is shared).
+// and brings it forward. What is timed is the main thread's CPU from the call until the
+// window is quiet again, first frame included (CPU of the thread, not wall time: the machine
+// is shared; see EnLaVentana::hastaQuieta).
 // The run's first open is the one a person waits for (goal: 100 ms); being first, it is
 // timed once a run, so run the program a few times for its spread. Then, to see where it
 // goes, a settings window built afresh (the last one destroyed, what the program keeps
@@ -36,11 +37,7 @@ CpuPorGesto porApertura;
 void abrir(const std::string& nombre)
 {
     Ventanas& v = *programa().ventanas;
-    porApertura.medir(nombre, [&] {
-        v.abrirAjustes();
-        pintarLoPendiente();
-        pintarLoPendiente();
-    });
+    porApertura.anotar(nombre, hastaQuieta([&] { v.abrirAjustes(); }).cpu);
 }
 
 void cerrar()

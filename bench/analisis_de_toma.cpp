@@ -37,26 +37,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <optional>
 #include <string>
-
-// FFTW asks this before it takes its AVX code. The library calls it through its own
-// symbol table, so this definition is the one it gets: with the lanes held to two, the
-// answer is no; otherwise, the library's own.
-extern "C" int fftwf_have_simd_avx(void)
-{
-    if (DSP::Carriles::tope().load() < 4)
-        return 0;
-    using Pregunta = int (*)(void);
-    static const auto suya = reinterpret_cast<Pregunta>(dlsym(RTLD_NEXT, "fftwf_have_simd_avx"));
-    return suya ? suya() : 0;
-}
+#include <thread>
 
 namespace {
 
@@ -129,29 +116,33 @@ const Toma& toma()
     return t;
 }
 
+// A response's bands, their decay and clarity, the STI: what the analysis does once the
+// response is there.
+void analizarRespuesta(const std::vector<float>& r)
+{
+    const Decaimiento::Exigencia exigencia;
+    std::vector<Decaimiento::Banda> decaimiento;
+    std::vector<Claridad::PorBanda> claridad;
+    std::vector<double> mti;
+    const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
+    for (std::size_t b = 0; b < bandas.size(); ++b) {
+        const double centro = Bandas::centros[b];
+        decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
+        claridad.push_back(Claridad::banda(bandas[b], fs));
+        if (centro >= STI::octavas.front())
+            mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
+    }
+    benchmark::DoNotOptimize(decaimiento);
+    benchmark::DoNotOptimize(claridad);
+    benchmark::DoNotOptimize(STI::combinar(mti));
+}
+
 void analisisDeToma(benchmark::State& state)
 {
     const Toma& t = toma();
-    const Decaimiento::Exigencia exigencia;
     for (auto _ : state) {
         const Llamada llamada{"analisisDeToma"};
-        const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            const std::vector<float>& banda = bandas[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(banda, centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(banda, fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(banda, fs).value_or(0));
-        }
-        const double sti = STI::combinar(mti);
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(sti);
+        analizarRespuesta(DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro).ir);
     }
 }
 
@@ -186,23 +177,8 @@ void analisisDeLaRespuesta(benchmark::State& state)
 {
     const Toma& t = toma();
     const DSP::RespuestaAlImpulso r = DSP::respuestaAlImpulsoConEspectro(t.grabacion, t.inverso, fs, cola, t.espectro);
-    const Decaimiento::Exigencia exigencia;
-    for (auto _ : state) {
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r.ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(bandas[b], fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
-        }
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(STI::combinar(mti));
-    }
+    for (auto _ : state)
+        analizarRespuesta(r.ir);
 }
 
 void parDeFft(benchmark::State& state)
@@ -233,27 +209,26 @@ const std::vector<float>& respuestaLarga()
     return r;
 }
 
-void analisisLargo(benchmark::State& state)
+// The long response's bands, decay, clarity and STI, timed under `nombre`.
+void analizarLarga(const char* nombre)
 {
     const std::vector<float>& r = respuestaLarga();
-    const Decaimiento::Exigencia exigencia;
-    for (auto _ : state) {
-        const Llamada llamada{"analisisLargo"};
-        std::vector<Decaimiento::Banda> decaimiento;
-        std::vector<Claridad::PorBanda> claridad;
-        std::vector<double> mti;
-        const auto& bandas = DSP::octavasEnTaller(r, {Bandas::centros.begin(), Bandas::centros.end()}, fs);
-        for (std::size_t b = 0; b < bandas.size(); ++b) {
-            const double centro = Bandas::centros[b];
-            decaimiento.push_back(Decaimiento::analizarBanda(bandas[b], centro, fs, exigencia));
-            claridad.push_back(Claridad::banda(bandas[b], fs));
-            if (centro >= STI::octavas.front())
-                mti.push_back(STI::mtiDeBanda(bandas[b], fs).value_or(0));
-        }
-        benchmark::DoNotOptimize(decaimiento);
-        benchmark::DoNotOptimize(claridad);
-        benchmark::DoNotOptimize(STI::combinar(mti));
-    }
+    const Llamada llamada{nombre};
+    analizarRespuesta(r);
+}
+
+void analisisLargo(benchmark::State& state)
+{
+    for (auto _ : state)
+        analizarLarga("analisisLargo");
+}
+
+// The first analysis of the long response on a thread, as a worker's first one is: the
+// lists it keeps for the bands are made afresh.
+void analisisLargoEnFrio(benchmark::State& state)
+{
+    for (auto _ : state)
+        std::thread([] { analizarLarga("analisisLargoEnFrio"); }).join();
 }
 
 void parLargo(benchmark::State& state)
@@ -348,6 +323,7 @@ BENCHMARK(analisisDeLaRespuesta)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
 BENCHMARK(parLargo)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisLargo)->Unit(benchmark::kMillisecond);
+BENCHMARK(analisisLargoEnFrio)->Unit(benchmark::kMillisecond);
 BENCHMARK(parDelPrograma)->Unit(benchmark::kMillisecond);
 BENCHMARK(analizarGrabacion)->Unit(benchmark::kMillisecond);
 
@@ -376,7 +352,7 @@ int main(int argc, char** argv)
     };
     std::printf("\nsums and band filters on vectors of %d doubles (QUILVANO_CARRILES=4 or 2 holds them to fewer, "
                 "as on a processor without the wider ones); FFTW on its %s code\n",
-                DSP::Carriles::anchura(), fftwf_have_simd_avx() ? "AVX" : "SSE2");
+                DSP::Carriles::anchura(), DSP::Fft::conAvx() ? "AVX" : "SSE2");
     std::printf("\nfloor: one r2c + c2r pair of 2^%d, the size of the blocks the deconvolution transforms (it "
                 "transforms %d block%s)\n",
                 log2DeLaDeconvolucion(), bloques, bloques == 1 ? "" : "s");
@@ -396,6 +372,11 @@ int main(int argc, char** argv)
         std::printf("  of which the response's bands, decay, clarity and STI / one pair: %.2f\n", *r);
     porCadaLlamada("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
                    "analisisLargo", "parLargo", 1);
+    porCadaLlamada("its first analysis on a thread, the band lists made afresh / one r2c + c2r pair of 2^20",
+                   "analisisLargoEnFrio", "parLargo", 1);
+    if (const auto frio = porLlamada.cuantil("analisisLargoEnFrio", 0.5), tibio = porLlamada.cuantil("analisisLargo", 0.5);
+        frio && tibio && *tibio > 0)
+        std::printf("  the first analysis on a thread / a later one: %.2f\n", *frio / *tibio);
     const auto [log2n, pares] = paresDelPrograma();
     const auto programa = porLlamada.cuantil("analizarGrabacion", 0.5);
     const auto programa90 = porLlamada.cuantil("analizarGrabacion", 0.9);

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -176,15 +177,25 @@ struct PorLlamada {
 
 PorLlamada porLlamada;
 
-// A synced write of the document's bytes, as the atomic save's floor.
+// The document's bytes written as the atomic save writes them, as its floor: a temporary
+// file created beside the destination, written, synced and renamed over it.
 void escribirSincronizado()
 {
-    QFile archivo(banco().carpeta.filePath(QStringLiteral("sincronizada.json")));
-    archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    archivo.write(banco().bytes);
-    archivo.flush();
-    ::fsync(archivo.handle());
-    archivo.close();
+    const QByteArray destino = QFile::encodeName(banco().carpeta.filePath(QStringLiteral("sincronizada.json")));
+    const QByteArray temporal = destino + ".XXXXXX";
+    const int fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    const QByteArray& bytes = banco().bytes;
+    for (qsizetype hecho = 0; hecho < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + hecho, size_t(bytes.size() - hecho));
+        if (n <= 0)
+            break;
+        hecho += n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temporal.constData(), destino.constData());
 }
 
 // Each save is followed by a synced write outside the benchmark's clock, so that a machine

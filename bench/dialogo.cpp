@@ -6,8 +6,9 @@
 // searches (the whole catalogue, and one face's); a quotation line's quantity and price in
 // the outputs view. What is timed is the main thread's CPU for one
 // key, from the window system's event through the model's answer to every repaint the key
-// causes, painted before the next key. Goal: 8 ms or less a key, and the window behind the
-// palette (its plan, its status bar) painted no time at all.
+// causes, until the window is quiet again (a save or a rebuild the key defers counts; see
+// EnLaVentana::hastaQuieta). Goal: 8 ms or less a key, and the window behind the palette
+// (its plan, its status bar) painted no time at all.
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
@@ -304,13 +305,13 @@ void teclear(benchmark::State& estado, const Caso& caso)
     size_t i = 0;
     for (auto _ : estado) {
         const char tecla = teclas[i++ % teclas.size()];
-        porTecla.medir(caso.nombre, [&] {
-            if (tecla == '\b')
-                QTest::keyClick(ventana, Qt::Key_Backspace);
-            else
-                QTest::keyClick(ventana, tecla);
-            pintarLoPendiente();
-        });
+        // Until the window is quiet again: a deferred save or rebuild the key set off counts.
+        porTecla.anotar(caso.nombre, hastaQuieta([&] {
+                                         if (tecla == '\b')
+                                             QTest::keyClick(ventana, Qt::Key_Backspace);
+                                         else
+                                             QTest::keyClick(ventana, tecla);
+                                     }).cpu);
         ++pulsadas;
     }
     QObject::disconnect(contar);
@@ -330,6 +331,7 @@ int main(int argc, char** argv)
 {
     for (const Caso& caso : casos)
         benchmark::RegisterBenchmark((std::string("teclear/") + caso.nombre).c_str(), teclear, caso)
+            ->Iterations(20)
             ->Unit(benchmark::kMillisecond);
     return EnLaVentana::correr(argc, argv, [](const Medianas&) {
         std::printf("\nCPU por tecla, con todo lo que repinta:\n");

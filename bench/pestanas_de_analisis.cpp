@@ -2,8 +2,9 @@
 // program's window controller) at 1180 × 760, over the sample room
 // measured by the study model's own simulation, every tab visited once before so that its
 // data are ready: the main thread's CPU from the window system's click through the model's
-// answer to every repaint the switch causes, painted before the next click (goal: 8 ms).
-// Leaving for the other tab is not timed. The paints a switch causes are printed beside it.
+// answer to every repaint the switch causes, until the window is quiet again (goal: 8 ms;
+// see EnLaVentana::hastaQuieta). Leaving for the other tab is not timed. The paints a switch
+// causes are printed beside it.
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
@@ -73,6 +74,7 @@ void visitar(Escena& e, Pestana pestana)
 
 CpuPorGesto porCambio;
 std::map<std::string, double> pinturasPorCambio;
+long sinQuietud = 0;  // switches after which the window never went quiet
 
 void cambiar(benchmark::State& estado, Pestana pestana, std::string nombre)
 {
@@ -87,14 +89,12 @@ void cambiar(benchmark::State& estado, Pestana pestana, std::string nombre)
     long cambios = 0, pinturas = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
-        clic(e, otra);
-        pintarLoPendiente();
+        hastaQuieta([&] { clic(e, otra); });
         estado.ResumeTiming();
         Pinturas contadas;
-        porCambio.medir(nombre, [&] {
-            clic(e, pestana);
-            pintarLoPendiente();
-        });
+        const Quieta q = hastaQuieta([&] { clic(e, pestana); });
+        porCambio.anotar(nombre, q.cpu);
+        sinQuietud += !q.quieta;
         pinturas += contadas.cuantas;
         ++cambios;
     }
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
 {
     for (const ConNombre& p : pestanas) {
         const std::string nombre = std::string("cambiar/") + p.nombre;
-        benchmark::RegisterBenchmark(nombre.c_str(), cambiar, p.pestana, nombre)->Unit(benchmark::kMillisecond);
+        // Each switch waits for the quiet after it: a fixed count keeps the run short.
+        benchmark::RegisterBenchmark(nombre.c_str(), cambiar, p.pestana, nombre)->Iterations(12)->Unit(benchmark::kMillisecond);
     }
     return EnLaVentana::correr(argc, argv, [](const Medianas&) {
         std::printf("\nCPU por cambio de pestaña en la ventana del estudio, con lo que repinta:\n");
@@ -121,5 +122,7 @@ int main(int argc, char** argv)
             if (porCambio.cuantas(nombre))
                 std::printf("  %.1f pinturas por cambio\n", pinturasPorCambio[nombre]);
         }
+        if (sinQuietud)
+            std::printf("%ld cambios tras los que la ventana no quedó quieta en 10 s\n", sinQuietud);
     });
 }

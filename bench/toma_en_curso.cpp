@@ -5,12 +5,16 @@
 // program's rhythm, all from timers of the event loop, which sleeps between them: the
 // microphone's meter ticks every 20 ms and the take's progress every 100 ms, each step
 // adding a point to the live curve through the study model, as a take run does. No sound
-// server: a scripted engine plays the turn, and the meter's ticks are told as the
-// microphone tells them (its level stays where it is).
+// server: a scripted engine plays the turn, and the microphone's readings are told to the
+// engine as its stream tells them, the level moving as a sweep's does, so that the meters
+// move.
 // One sample is one second of sweep: the main thread's CPU in it, and the longest stretch
 // the thread ran between two sleeps of its event loop. Both are CPU time of the thread, not
 // wall time: the machine is shared, and waiting for a core is no work of the program's.
 // Goal: at most 50 ms per second of sweep, no stretch over 50 ms.
+// On a line of its own, a take's start as "Medir aquí" starts it: the study model's verb, the
+// take window's sweep screen built and shown, until the window is quiet again (goal: 50 ms;
+// see EnLaVentana::hastaQuieta).
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
@@ -27,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -124,6 +130,7 @@ constexpr double kSegundosDeSenal = 8;
 constexpr double kPasoDelAvance = 0.1;  // s, the take's progress tick
 
 CpuPorGesto porSegundo;
+CpuPorGesto alEmpezar;
 struct Mayor {
     double mayor = 0;
     long largos = 0;
@@ -146,14 +153,23 @@ void barrido(benchmark::State& estado)
     modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
     esperarQuietud();
 
+    // The microphone listens before the take, as it does once "Medir aquí" shows.
+    Tomador& tomador = modelo.tomador();
+    tomador.simularLectura(-30, -24);
+    esperarQuietud();
+
     double avance = 0;
     const auto empezar = [&] {
-        modelo.empezarToma(posicion);
+        const Quieta q = hastaQuieta([&] {
+            modelo.empezarToma(posicion);
+            if (!turnos.enCurso())
+                return;
+            avance = 0.01;
+            (*turnos.avance)(avance);
+        });
         if (!turnos.enCurso())
             return false;
-        avance = 0.01;
-        (*turnos.avance)(avance);
-        esperarQuietud();
+        alEmpezar.anotar(nombre, q.cpu);
         return sonando(programa) != nullptr;
     };
     if (!empezar()) {
@@ -162,15 +178,19 @@ void barrido(benchmark::State& estado)
     }
 
     // The program's rhythm, from the event loop.
-    Tomador& tomador = modelo.tomador();
     QTimer medidor, pulso;
     medidor.setTimerType(Qt::PreciseTimer);
     pulso.setTimerType(Qt::PreciseTimer);
     medidor.setInterval(20);
     pulso.setInterval(int(kPasoDelAvance * 1000));
-    QObject::connect(&medidor, &QTimer::timeout, &tomador, [&tomador] {
-        Q_EMIT tomador.nivelCambio();
-        Q_EMIT tomador.picoCambio();
+    // A level that wanders as a sweep's does as it climbs through the room's modes; the peak
+    // holds the highest.
+    long tic = 0;
+    double pico = -24;
+    QObject::connect(&medidor, &QTimer::timeout, &tomador, [&] {
+        const double nivel = -22 + 7 * std::sin(0.37 * double(++tic)) + 2 * std::sin(1.9 * double(tic));
+        pico = std::max(pico - 0.2, nivel);
+        tomador.simularLectura(nivel, pico);
     });
     QObject::connect(&pulso, &QTimer::timeout, &tomador, [&] {
         if (!turnos.avance)
@@ -236,6 +256,7 @@ int main(int argc, char** argv)
             if (!porSegundo.cuantas(nombre))
                 continue;
             porSegundo.imprimir(nombre, detras, 50);
+            alEmpezar.imprimir(nombre, "  el comienzo de una toma (Medir aquí), hasta que la ventana queda quieta", 50);
             const Mayor& t = tramos[nombre];
             std::printf("  tramo más largo fuera del bucle de eventos: %.1f ms de CPU (meta: ninguno de más de 50 ms); "
                         "%ld de más de 50 ms%s\n",

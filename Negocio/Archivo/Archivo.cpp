@@ -774,6 +774,12 @@ bool devolverArriba(QByteArray& texto, const std::vector<MiembroAjeno>& ajenos,
 
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
 {
+    TextoAGuardar guardado = prepararGuardado(proyecto, paquete, procedencia);
+    tomarGuardado(procedencia, guardado, escribirGuardado(guardado));
+}
+
+TextoAGuardar prepararGuardado(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia)
+{
     Escrito escrito = escritoDe(proyecto, procedencia.recuerdo, std::exchange(procedencia.lienzo, QByteArray()));
     QByteArray& texto = escrito.texto;
     const std::vector<MiembroAjeno>& ajenos = procedencia.ajenos;
@@ -791,28 +797,60 @@ void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& proc
         if (const auto enDisco = huellaDe(ruta); enDisco && *enDisco != *procedencia.huella && !mismosBytes(ruta, procedencia))
             throw CambiadoEnDisco{mensaje("«%@» se guardó desde otro lugar después de abrirlo aquí.", ruta)};
     }
-    guardarTexto(texto, paquete, Paquete::existente);
-    procedencia.huella = huellaDe(ruta);
-    procedencia.escrito = texto;
-    procedencia.suma.clear();
-    // Only what a save that passed the checks wrote is copied by later ones unchecked.
+    // Only what a save that passed the checks wrote is copied by later ones unchecked; the
+    // records stand for their values, whether this text reaches the disk or not.
+    // The text before keeps its memory until the document is taken for written: `escrito`
+    // still holds it, and a save that fails leaves it there.
     Json::Recuerdo anterior = std::exchange(procedencia.recuerdo, std::move(escrito.recuerdo));
-    procedencia.lienzo = std::move(anterior).soltarTexto();
+    return {paquete, std::move(texto), std::move(anterior)};
 }
 
-void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia)
+std::optional<Huella> escribirGuardado(const TextoAGuardar& guardado)
+{
+    guardarTexto(guardado.texto, guardado.paquete, Paquete::existente);
+    return huellaDe(rutaDelDocumento(guardado.paquete));
+}
+
+void tomarGuardado(Procedencia& procedencia, TextoAGuardar& guardado, std::optional<Huella> huella)
+{
+    procedencia.huella = huella;
+    procedencia.escrito = guardado.texto;
+    procedencia.suma.clear();
+    // Nothing holds the text before any more: its memory is the next save's.
+    if (procedencia.lienzo.isNull())
+        procedencia.lienzo = std::move(guardado.anterior).soltarTexto();
+}
+
+std::optional<TextoRecordado> textoRecordado(const Proyecto& proyecto)
 {
     try {
-        Escrito escrito = escritoDe(proyecto, procedencia.recuerdo, {});
+        Escrito escrito = escritoDe(proyecto, {}, {});
         comprobarAntesDeEscribir(proyecto, escrito.texto, escrito.yaVistos);
-        procedencia.recuerdo = std::move(escrito.recuerdo);
+        TextoRecordado r{std::move(escrito.recuerdo), {}};
         // Touched now, while nobody waits, so that the first save finds it ready.
-        procedencia.lienzo = QByteArray(reservaTras(proyecto, procedencia.recuerdo), Qt::Uninitialized);
-        std::memset(procedencia.lienzo.data(), 0, size_t(procedencia.lienzo.size()));
+        r.lienzo = QByteArray(reservaTras(proyecto, r.recuerdo), Qt::Uninitialized);
+        std::memset(r.lienzo.data(), 0, size_t(r.lienzo.size()));
+        return r;
     } catch (const Error&) {
         // The save that follows says why it cannot write.
     } catch (const Json::ErrorDeEscritura&) {
     }
+    return std::nullopt;
+}
+
+void recordar(Procedencia& procedencia, TextoRecordado texto)
+{
+    // A save made meanwhile remembers what it wrote, which is newer.
+    if (!procedencia.recuerdo.vacio())
+        return;
+    procedencia.recuerdo = std::move(texto.recuerdo);
+    procedencia.lienzo = std::move(texto.lienzo);
+}
+
+void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia)
+{
+    if (auto texto = textoRecordado(proyecto))
+        recordar(procedencia, std::move(*texto));
 }
 
 namespace {

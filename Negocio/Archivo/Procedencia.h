@@ -64,9 +64,36 @@ Leido leer(const QString& paquete);
 // document just written.
 void guardar(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia);
 
+// The same save in two halves, so that the disk's part runs away from the window's thread.
+// First, on the thread that owns `procedencia`: the text written and checked, and the
+// document on disk checked to be the one `procedencia` marks (throws as `guardar`); the
+// text's records are remembered for the next save. Then, on any thread: the text written
+// beside the document, synced and renamed over it, and the new document's mark returned
+// (throws Error, the document then as it was). Last, back on the first thread, the mark is
+// taken into `procedencia`.
+struct TextoAGuardar {
+    QString paquete;
+    QByteArray texto;
+    Json::Recuerdo anterior;  // of the text before, whose memory the next save writes into
+};
+TextoAGuardar prepararGuardado(const Proyecto& proyecto, const QString& paquete, Procedencia& procedencia);
+std::optional<Huella> escribirGuardado(const TextoAGuardar& guardado);
+void tomarGuardado(Procedencia& procedencia, TextoAGuardar& guardado, std::optional<Huella> huella);
+
 // Writes the project's text as a save would, touching nothing on disk, and remembers it in
 // `procedencia` when it passes a save's checks: the first save after an edit then copies
 // what did not change, as every later save does.
 void recordarTexto(const Proyecto& proyecto, Procedencia& procedencia);
+
+// The same in two steps, so that the writing runs on any thread, away from the window's:
+// what a save would remember of the project's text, with memory already touched for the
+// first save to write into; none when the text does not pass a save's checks.
+struct TextoRecordado {
+    Json::Recuerdo recuerdo;
+    QByteArray lienzo;
+};
+std::optional<TextoRecordado> textoRecordado(const Proyecto& proyecto);
+// Keeps it in `procedencia`, unless a save there already remembered what it wrote.
+void recordar(Procedencia& procedencia, TextoRecordado texto);
 
 } // namespace Archivo

@@ -26,6 +26,18 @@ void EnDisco::olvidar(const QUuid& id)
     anotarGuardado(id, true);
 }
 
+void EnDisco::Hechos::poner(std::function<void()> tomar)
+{
+    const std::lock_guard cerrado(cerrojo_);
+    hechos_.push_back(std::move(tomar));
+}
+
+std::vector<std::function<void()>> EnDisco::Hechos::sacar()
+{
+    const std::lock_guard cerrado(cerrojo_);
+    return std::exchange(hechos_, {});
+}
+
 bool EnDisco::sinGuardar(const EstudioFacade& modelo, const QUuid& id)
 {
     const auto* enDisco = modelo.findChild<const EnDisco*>(QString(), Qt::FindDirectChildrenOnly);

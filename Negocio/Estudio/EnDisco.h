@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -24,6 +27,21 @@ public:
 
     QHash<QUuid, Archivo::Procedencia> procedencias;
     QSet<QUuid> cambiados;
+    // Tabs with a save on its way to the disk, and how many: a tab's next save waits for
+    // them.
+    QHash<QUuid, int> enCamino;
+    // What the disk's thread finished, to be taken on this one: by the event loop, or at
+    // once by EstudioFacade::esperarGuardados.
+    class Hechos {
+    public:
+        void poner(std::function<void()> tomar);
+        std::vector<std::function<void()>> sacar();
+
+    private:
+        std::mutex cerrojo_;
+        std::vector<std::function<void()>> hechos_;
+    };
+    const std::shared_ptr<Hechos> hechos = std::make_shared<Hechos>();
 
     // A closed tab leaves nothing behind.
     void olvidar(const QUuid& id);

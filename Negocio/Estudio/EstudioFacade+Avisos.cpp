@@ -105,7 +105,7 @@ void EstudioFacade::accionDeAviso(const Aviso& aviso, const Aviso::Accion& accio
         const QUuid nuevo = leido->proyecto.id;
         enDisco.olvidar(id);
         enDisco.procedencias.insert(nuevo, std::move(leido->procedencia));
-        recordarTextoDe(nuevo);
+        recordarTextoDe(nuevo, std::make_shared<const Proyecto>(leido->proyecto));
         cierreRehusado_.remove(id);
         const bool eraElActivo = activoID_ == id;
         if (eraElActivo) {

@@ -8,10 +8,13 @@
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/MedidaDelPaquete.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -135,13 +138,24 @@ QString EstudioFacade::cuenta(Capa capa) const
     return {};
 }
 
-void EstudioFacade::recordarTextoDe(const QUuid& id)
+void EstudioFacade::recordarTextoDe(const QUuid& id, std::shared_ptr<const Proyecto> proyecto)
 {
-    QTimer::singleShot(0, this, [this, id] {
-        EnDisco& enDisco = EnDisco::de(*this);
-        const Abierto* tab = tabDe(id);
-        const auto procedencia = enDisco.procedencias.find(id);
-        if (tab && procedencia != enDisco.procedencias.end())
-            Archivo::recordarTexto(tab->proyecto, *procedencia);
+    // Writing a large document takes as long as reading it did: a worker does it, from
+    // the project as it was read, while the window goes on.
+    Medicion::hilosDeFondo().start([yo = QPointer<EstudioFacade>(this), id, proyecto = std::move(proyecto)]() mutable {
+        auto texto = Archivo::textoRecordado(*proyecto);
+        proyecto.reset();
+        if (!texto)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [yo, id, texto = std::move(*texto)]() mutable {
+                if (!yo)
+                    return;
+                EnDisco& enDisco = EnDisco::de(*yo);
+                if (const auto procedencia = enDisco.procedencias.find(id); procedencia != enDisco.procedencias.end())
+                    Archivo::recordar(*procedencia, std::move(texto));
+            },
+            Qt::QueuedConnection);
     });
 }

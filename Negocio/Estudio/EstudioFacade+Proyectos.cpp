@@ -13,10 +13,16 @@
 #include "Negocio/Estudio/AntesDeDejar.h"
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,7 +105,8 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
     // Kept for the saves, which read nothing back.
     EnDisco::de(*this).procedencias.insert(leido.proyecto.id, std::move(leido.procedencia));
     abrir(leido.proyecto, paquete);
-    recordarTextoDe(leido.proyecto.id);
+    const QUuid id = leido.proyecto.id;
+    recordarTextoDe(id, std::make_shared<const Proyecto>(std::move(leido.proyecto)));
     Recientes::anotar(paquete);
 }
 
@@ -190,13 +197,41 @@ void EstudioFacade::cerrarSinGuardar(const QUuid& id)
         alQuedarseSinProyectos_();
 }
 
-void EstudioFacade::guardarAhora(bool avisando)
+struct EstudioFacade::GuardadoEnDisco {
+    QUuid id;
+    Archivo::TextoAGuardar guardado;
+    std::optional<Archivo::Huella> huella;
+    std::optional<QString> motivo;  // why it did not reach the disk
+};
+
+namespace {
+
+// One call's saves: its notice waits for the last of them.
+struct Lote {
+    bool avisando = false;
+    bool fallo = false;
+    bool repartiendo = true;  // saves are still being handed over
+    int quedan = 0;
+};
+
+} // namespace
+
+void EstudioFacade::guardarAhora(bool avisando, bool enSegundoPlano)
 {
     if (avisando)
         asignar(ultimoError_, std::optional<QString>{}, &EstudioFacade::ultimoErrorCambio);
 
-    bool fallo = false;
     EnDisco& enDisco = EnDisco::de(*this);
+    // Saves of a tab reach its document in order: in the foreground, whatever is still on
+    // its way lands first. Asked to save (Ctrl+S) a tab changed since the save still on its
+    // way, that one lands first too, so that "Guardado" is said once the changes are on disk.
+    const bool trasOtro = std::any_of(abiertos_.begin(), abiertos_.end(), [&](const Abierto& a) {
+        return a.sucio && a.archivo && enDisco.enCamino.contains(a.proyecto.id);
+    });
+    if (!enSegundoPlano || (avisando && trasOtro))
+        esperarGuardados();
+    const auto lote = std::make_shared<Lote>();
+    lote->avisando = avisando;
     for (size_t i = 0; i < abiertos_.size(); ++i) {
         if (!abiertos_[i].sucio || !abiertos_[i].archivo)
             continue;
@@ -205,7 +240,7 @@ void EstudioFacade::guardarAhora(bool avisando)
         // A package someone else saved is not written until the person chooses; asked to
         // save, they are asked again.
         if (enDisco.cambiados.contains(id)) {
-            fallo = true;
+            lote->fallo = true;
             enDisco.anotarGuardado(id, false);
             // Shown again when asked to save, or when other notices pushed it out.
             const Aviso aviso = avisoDeCambioEnDisco(abiertos_[i]);
@@ -215,11 +250,15 @@ void EstudioFacade::guardarAhora(bool avisando)
                 avisar(aviso, false);
             continue;
         }
+        // The save before it is still on its way: this one follows once it lands.
+        if (enDisco.enCamino.contains(id))
+            continue;
         std::optional<QString> motivo;
+        Archivo::TextoAGuardar guardado;
         try {
-            Archivo::guardar(abiertos_[i].proyecto, paquete, enDisco.procedencias[id]);
+            guardado = Archivo::prepararGuardado(abiertos_[i].proyecto, paquete, enDisco.procedencias[id]);
         } catch (const Archivo::CambiadoEnDisco&) {
-            fallo = true;
+            lote->fallo = true;
             enDisco.cambiados.insert(id);
             enDisco.anotarGuardado(id, false);
             avisar(avisoDeCambioEnDisco(abiertos_[i]), false);
@@ -230,20 +269,100 @@ void EstudioFacade::guardarAhora(bool avisando)
             motivo = e.motivo;
         }
         if (motivo) {
-            fallo = true;
+            lote->fallo = true;
             enDisco.anotarGuardado(id, false);
             ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo guardar %@: %@"), {nombreDeCarpeta(paquete), *motivo}));
             continue;
         }
         // Only the saved state changed, which no screen shows: a project signal here would
         // rebuild every screen (and take a half-typed entry with it) after each autosave.
+        // An edit made while the document goes to disk marks the tab changed again.
         abiertos_[i].sucio = false;
-        cierreRehusado_.remove(abiertos_[i].proyecto.id);
-        enDisco.anotarGuardado(id, true);
-        CopiaDeRespaldo::de(*this).pedir(paquete, Ajustes::compartidos().d().carpetaDeCopia);
-        medirPaquete(paquete);
+        if (enDisco.enCamino.isEmpty())
+            emit guardadoPendienteCambio();
+        ++enDisco.enCamino[id];
+        ++lote->quedan;
+        // The disk's part runs on its own thread: a sync on a busy disk takes seconds. The
+        // tab is reported saved only once its document is there.
+        Medicion::hiloDeGuardado().start(
+            [yo = QPointer<EstudioFacade>(this), hechos = enDisco.hechos, lote, id, guardado = std::move(guardado)]() mutable {
+                GuardadoEnDisco hecho{id, std::move(guardado), std::nullopt, std::nullopt};
+                try {
+                    hecho.huella = Archivo::escribirGuardado(hecho.guardado);
+                } catch (const Archivo::Error& e) {
+                    hecho.motivo = e.motivo;
+                }
+                hechos->poner([yo, lote, hecho = std::move(hecho)]() mutable {
+                    if (!yo)
+                        return;
+                    yo->tomarGuardado(std::move(hecho), lote->fallo);
+                    if (--lote->quedan == 0 && !lote->repartiendo)
+                        yo->avisarGuardado(lote->avisando, lote->fallo);
+                });
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [yo, hechos] {
+                        if (yo)
+                            for (const auto& tomar : hechos->sacar())
+                                tomar();
+                    },
+                    Qt::QueuedConnection);
+            });
     }
+    lote->repartiendo = false;
+    // With saves on their way, the last of them to land gives the notice.
+    if (lote->quedan == 0)
+        avisarGuardado(avisando, lote->fallo);
+    else if (!enSegundoPlano)
+        esperarGuardados();
+}
 
+void EstudioFacade::esperarGuardados()
+{
+    EnDisco& enDisco = EnDisco::de(*this);
+    while (!enDisco.enCamino.isEmpty()) {
+        Medicion::hiloDeGuardado().waitForDone();
+        const auto hechos = enDisco.hechos->sacar();
+        if (hechos.empty())
+            break;
+        for (const auto& tomar : hechos)
+            tomar();
+    }
+}
+
+void EstudioFacade::tomarGuardado(GuardadoEnDisco hecho, bool& fallo)
+{
+    EnDisco& enDisco = EnDisco::de(*this);
+    if (const auto camino = enDisco.enCamino.find(hecho.id); camino != enDisco.enCamino.end() && --*camino <= 0) {
+        enDisco.enCamino.erase(camino);
+        if (enDisco.enCamino.isEmpty())
+            emit guardadoPendienteCambio();
+    }
+    Abierto* tab = tabDe(hecho.id);
+    const auto procedencia = enDisco.procedencias.find(hecho.id);
+    // A tab closed meanwhile, or read again from disk, has nothing to take.
+    if (!tab || procedencia == enDisco.procedencias.end())
+        return;
+    const QString& paquete = hecho.guardado.paquete;
+    if (hecho.motivo) {
+        fallo = true;
+        tab->sucio = true;
+        enDisco.anotarGuardado(hecho.id, false);
+        ponerUltimoError(Idioma::formato(QStringLiteral("No se pudo guardar %@: %@"), {nombreDeCarpeta(paquete), *hecho.motivo}));
+        return;
+    }
+    Archivo::tomarGuardado(*procedencia, hecho.guardado, hecho.huella);
+    cierreRehusado_.remove(hecho.id);
+    enDisco.anotarGuardado(hecho.id, true);
+    CopiaDeRespaldo::de(*this).pedir(paquete, Ajustes::compartidos().d().carpetaDeCopia);
+    medirPaquete(paquete);
+    // Changed again while its document was on its way, or left for it: the next save.
+    if (tab->sucio && !temporizadorDeGuardado_->isActive())
+        programarGuardado();
+}
+
+void EstudioFacade::avisarGuardado(bool avisando, bool fallo)
+{
     if (!avisando || fallo)
         return;
     Aviso aviso;
@@ -267,7 +386,8 @@ void EstudioFacade::programarGuardado()
 
 bool EstudioFacade::guardadoPendiente() const
 {
-    return temporizadorDeGuardado_->isActive();
+    const auto* enDisco = findChild<const EnDisco*>(QString(), Qt::FindDirectChildrenOnly);
+    return temporizadorDeGuardado_->isActive() || (enDisco && !enDisco->enCamino.isEmpty());
 }
 
 void EstudioFacade::ponerUltimoError(std::optional<QString> texto)

@@ -2,9 +2,11 @@
 
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "Nucleo/Audio/Tomador.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 const std::vector<EstudioFacade::Capa>& EstudioFacade::capas()
@@ -49,7 +51,8 @@ EstudioFacade::EstudioFacade(QObject* padre)
     // The timer is a child: once the model is gone no save can fire.
     temporizadorDeGuardado_->setSingleShot(true);
     temporizadorDeGuardado_->setInterval(tiempos_.guardado);
-    connect(temporizadorDeGuardado_, &QTimer::timeout, this, [this] { guardarAhora(false); });
+    // The autosave does not wait for the disk: the window goes on while the document syncs.
+    connect(temporizadorDeGuardado_, &QTimer::timeout, this, [this] { guardarAhora(false, true); });
 
     // Quitting writes what changed since the last save, like closing a tab does.
     if (QCoreApplication* aplicacion = QCoreApplication::instance())
@@ -74,7 +77,11 @@ EstudioFacade::EstudioFacade(QObject* padre)
     connect(this, &EstudioFacade::opcionesDeDibujoCambio, this, &EstudioFacade::olvidarCaraPerdida);
 }
 
-EstudioFacade::~EstudioFacade() = default;
+EstudioFacade::~EstudioFacade()
+{
+    // A document on its way to the disk gets there before the program goes.
+    Medicion::hiloDeGuardado().waitForDone();
+}
 
 void EstudioFacade::ponerTiempos(Tiempos tiempos)
 {

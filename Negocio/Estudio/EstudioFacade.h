@@ -200,7 +200,7 @@ public:
     // Every text assigned posts a notice titled with it, also a repeated one.
     void ponerUltimoError(std::optional<QString> texto);
 
-    // Whether a debounced save is waiting to run.
+    // Whether a debounced save is waiting to run, or a save is on its way to the disk.
     bool guardadoPendiente() const;
 
     // Adds a tab for the project (or finds its open tab) and makes it active.
@@ -216,7 +216,13 @@ public:
     // the tab stays open with a notice; asking again closes it without saving.
     void cerrarPestana(const QUuid& id);
     void cerrarSinGuardar(const QUuid& id);
-    void guardarAhora(bool avisando);
+    // Saves every changed tab that has a package. The disk's part (writing, syncing and
+    // renaming the document) runs on a thread of its own: `enSegundoPlano` returns at once
+    // and each save is reported once its document is on disk; otherwise it returns once
+    // they all are.
+    void guardarAhora(bool avisando, bool enSegundoPlano = false);
+    // Returns once every save under way is on disk or failed, its outcome taken.
+    void esperarGuardados();
     void programarGuardado();
 
     // ---- Project edits (+Edicion) ----
@@ -853,9 +859,13 @@ private:
     void olvidarCaraPerdida();
     void sacarDePlegados(Panel panel);
     void medirPaquete(const QString& paquete);
-    // Once the opening is done, the document's text is written without saving, so that
+    // Once the package is read, the document's text is written without saving, so that
     // the first save after an edit only writes what changed.
-    void recordarTextoDe(const QUuid& id);
+    void recordarTextoDe(const QUuid& id, std::shared_ptr<const Proyecto> proyecto);
+    // A save's disk part, done: the tab is reported saved, or changed and unsaved again.
+    struct GuardadoEnDisco;
+    void tomarGuardado(GuardadoEnDisco hecho, bool& fallo);
+    void avisarGuardado(bool avisando, bool fallo);
 
     Tiempos tiempos_;
     Tomador* tomador_ = nullptr;

@@ -17,4 +17,11 @@ QThreadPool& hilosDeFondo()
     return hilos;
 }
 
+QThreadPool& hiloDeGuardado()
+{
+    static QThreadPool hilo;
+    [[maybe_unused]] static const bool uno = (hilo.setMaxThreadCount(1), true);
+    return hilo;
+}
+
 } // namespace Medicion

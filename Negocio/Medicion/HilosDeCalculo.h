@@ -9,6 +9,8 @@
 //   analysing its recording, background-noise levels), which the person waits on;
 // - `hilosDeFondo`: everything else long (reading and analysing stored takes, graph data,
 //   the simulator, the report).
+// A third holds one thread: `hiloDeGuardado` writes the saves' documents to disk, one after
+// the other in the order they were handed over (a busy disk makes a sync wait for seconds).
 
 class QThreadPool;
 
@@ -16,5 +18,6 @@ namespace Medicion {
 
 QThreadPool& hilosDeCalculo();
 QThreadPool& hilosDeFondo();
+QThreadPool& hiloDeGuardado();
 
 } // namespace Medicion

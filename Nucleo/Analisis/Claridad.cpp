@@ -165,7 +165,7 @@ std::optional<Parametro> parametroDeTexto(const QString& t)
     return Json::casoDe<Parametro>(t, textos);
 }
 
-PorBanda banda(const std::vector<float>& x, double fs)
+PorBanda banda(std::span<const float> x, double fs)
 {
     const std::size_t n = x.size();
     if (n <= 10 || !(std::isfinite(fs) && fs > 0))

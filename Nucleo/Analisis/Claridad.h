@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ std::optional<Parametro> parametroDeTexto(const QString& texto);
 std::vector<PorBanda> desdeIR(const std::vector<float>& ir, double fs);
 
 // One band-filtered response.
-PorBanda banda(const std::vector<float>& x, double fs);
+PorBanda banda(std::span<const float> x, double fs);
 
 // STI estimated from reverberation times indexed like Bandas::centros (63 Hz
 // first; 125 Hz … 8 kHz are used), a band without a time taking the nearest

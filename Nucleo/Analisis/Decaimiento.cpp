@@ -348,18 +348,11 @@ Banda analizarBanda(std::span<const float> x, double centro, double fs, const Ex
     return b;
 }
 
-std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia)
-{
-    DSP::limpiarMitadesAltas();
-    const bool utilizable = positivo(fs) && DSP::esFinita(ir);
-    const std::vector<std::vector<float>> ninguna;
-    const std::vector<std::vector<float>>& filtradas =
-        utilizable ? DSP::octavasEnTaller(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs) : ninguna;
-    return analizarTramo(filtradas, 0, ir.size(), fs, exigencia);
-}
+namespace {
 
-std::vector<Banda> analizarTramo(const std::vector<std::vector<float>>& filtradas, std::size_t desde,
-                                 std::size_t largo, double fs, const Exigencia& exigencia)
+template <class Lista>
+std::vector<Banda> tramo(const std::vector<Lista>& filtradas, std::size_t desde, std::size_t largo, double fs,
+                         const Exigencia& exigencia)
 {
     DSP::limpiarMitadesAltas();
     std::vector<Banda> bandas;
@@ -368,9 +361,26 @@ std::vector<Banda> analizarTramo(const std::vector<std::vector<float>>& filtrada
         if (!positivo(fs) || b >= filtradas.size() || filtradas[b].size() < desde + largo)
             bandas.push_back(rechazada(centro, noValida));
         else
-            bandas.push_back(analizarBanda(std::span(filtradas[b]).subspan(desde, largo), centro, fs, exigencia));
+            bandas.push_back(analizarBanda(std::span<const float>(filtradas[b]).subspan(desde, largo), centro, fs, exigencia));
     }
     return bandas;
+}
+
+} // namespace
+
+std::vector<Banda> analizar(const std::vector<float>& ir, double fs, const Exigencia& exigencia)
+{
+    DSP::limpiarMitadesAltas();
+    if (!positivo(fs) || !DSP::esFinita(ir))
+        return tramo(std::vector<DSP::Muestras>{}, 0, ir.size(), fs, exigencia);
+    return tramo(DSP::octavasEnTaller(ir, {Bandas::centros.begin(), Bandas::centros.end()}, fs), 0, ir.size(), fs,
+                 exigencia);
+}
+
+std::vector<Banda> analizarTramo(const std::vector<std::vector<float>>& filtradas, std::size_t desde,
+                                 std::size_t largo, double fs, const Exigencia& exigencia)
+{
+    return tramo(filtradas, desde, largo, fs, exigencia);
 }
 
 std::vector<float> irSintetica(double t, double duracion, double fs, std::uint64_t semilla)

@@ -248,8 +248,10 @@ Llegadas llegadas(const std::vector<float>& respuesta, double fs)
     return llegadas(DSP::octavasEnTaller(respuesta, centros, fs), centros, respuesta.size(), fs);
 }
 
-Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
-                  double fs)
+namespace {
+
+template <class Lista>
+Llegadas llegadasDe(const std::vector<Lista>& bandas, const std::vector<double>& centros, std::size_t largo, double fs)
 {
     if (!usable(largo, fs))
         return {};
@@ -262,8 +264,9 @@ Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vect
             leidas.push_back(bandas[i].data());
             soloAntes.push_back(centros[i] == kSoloAntes);
         }
-    // The noise's stretches go through a list this thread keeps, as the bands do.
-    thread_local std::vector<double> colas;
+    // The noise's stretches go through a list this thread keeps, as the bands do, written
+    // whole before they are read.
+    thread_local std::vector<double, DSP::SinRelleno<double>> colas;
     const std::size_t quinto = largo / 5;
     colas.resize(leidas.size() * quinto);
     std::vector<double*> suyas;
@@ -297,6 +300,20 @@ Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vect
     if (const double s = double(*ultimo - *primero) / fs; s > kSeparacionMinima)
         r.separacion = s;
     return r;
+}
+
+} // namespace
+
+Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
+                  double fs)
+{
+    return llegadasDe(bandas, centros, largo, fs);
+}
+
+Llegadas llegadas(const std::vector<DSP::Muestras>& bandas, const std::vector<double>& centros, std::size_t largo,
+                  double fs)
+{
+    return llegadasDe(bandas, centros, largo, fs);
 }
 
 std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double fs)

@@ -6,6 +6,8 @@
 // same moment, give or take its filter's delay; a take whose bands start far apart is
 // no measurement of the room.
 
+#include "Nucleo/DSP/SinRelleno.h"
+
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,8 @@ Llegadas llegadas(const std::vector<float>& respuesta, double fs);
 // `centros[i]`, as DSP::octavas gives them), for a response of `largo` samples: the
 // bands the check reads are those of its own centres found among them.
 Llegadas llegadas(const std::vector<std::vector<float>>& bandas, const std::vector<double>& centros, std::size_t largo,
+                  double fs);
+Llegadas llegadas(const std::vector<DSP::Muestras>& bandas, const std::vector<double>& centros, std::size_t largo,
                   double fs);
 
 // How close (dB) a second arrival must come to the loudest one to be taken for the

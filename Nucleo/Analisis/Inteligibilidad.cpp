@@ -361,7 +361,7 @@ void girar(const double* momentos, std::size_t bloques, Giro& g)
 // fourteen frequencies. The error stays below 1e-12 of the block's energy, far finer
 // than the indices need, at a fraction of the cost of fourteen sines and cosines per
 // sample.
-Sumas sumasModuladas(const std::vector<float>& x, double fs)
+Sumas sumasModuladas(std::span<const float> x, double fs)
 {
     const std::size_t bloque = std::size_t(std::clamp(std::trunc(0.0025 * fs), 1.0, 128.0));
     const double mitad = double(bloque - 1) / 2.0;
@@ -422,7 +422,7 @@ Sumas sumasModuladas(const std::vector<float>& x, double fs)
 
 } // namespace
 
-std::optional<double> mtiDeBanda(const std::vector<float>& banda, double fs, double factor)
+std::optional<double> mtiDeBanda(std::span<const float> banda, double fs, double factor)
 {
     if (!(std::isfinite(fs) && fs > 0) || banda.empty() || std::isnan(factor))
         return std::nullopt;
@@ -444,7 +444,7 @@ std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs, const 
     return desdeBandas(DSP::octavasEnTaller(ir, {octavas.begin(), octavas.end()}, fs), fs, relacionSenalRuido);
 }
 
-std::optional<Resultado> desdeBandas(std::span<const std::vector<float>> bandas, double fs,
+std::optional<Resultado> desdeBandas(std::span<const DSP::Muestras> bandas, double fs,
                                      const std::vector<double>& relacionSenalRuido)
 {
     if (bandas.size() != octavas.size() || !(std::isfinite(fs) && fs > 0))

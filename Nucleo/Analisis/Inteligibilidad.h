@@ -2,6 +2,8 @@
 // Speech transmission index (IEC 60268-16, indirect method, male weighting) from
 // an impulse response, optionally reduced for background noise per band.
 
+#include "Nucleo/DSP/SinRelleno.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -30,12 +32,12 @@ std::optional<Resultado> desdeIR(const std::vector<float>& ir, double fs,
 
 // The same from the response already filtered by each band of `octavas`, in their order
 // (as DSP::octavas gives them); nothing unless there are seven.
-std::optional<Resultado> desdeBandas(std::span<const std::vector<float>> bandas, double fs,
+std::optional<Resultado> desdeBandas(std::span<const DSP::Muestras> bandas, double fs,
                                      const std::vector<double>& relacionSenalRuido = {});
 
 // The modulation transfer index of one band-filtered response, with the noise
 // factor 1/(1 + 10^(−SNR/10)) (1 without noise); nothing for a band without energy.
-std::optional<double> mtiDeBanda(const std::vector<float>& banda, double fs, double factorDeRuido = 1);
+std::optional<double> mtiDeBanda(std::span<const float> banda, double fs, double factorDeRuido = 1);
 
 // The noise factor for a signal-to-noise ratio in dB; 1 for a ratio that is not a number.
 double factorDeRuido(double relacionSenalRuido);

@@ -295,6 +295,16 @@ void Tomador::medido(int s, double nivel, double pico)
     setPico(Medidor::picoSostenido(pico, pico_));
 }
 
+void Tomador::simularLectura(double nivel, double pico)
+{
+    if (!escuchando_) {
+        escuchando_ = true;
+        Q_EMIT escuchandoCambio();
+    }
+    setNivel(nivel);
+    setPico(pico);
+}
+
 void Tomador::entradaPerdida(const QString& detalle)
 {
     ++sesion;

@@ -114,6 +114,10 @@ public:
     // way (all of them when fewer); empty when nothing is being recorded.
     std::vector<float> ultimas(std::size_t cuantas) const;
 
+    // For tests and benchmarks without a sound server: the microphone reads as listening,
+    // its meter at these levels, as the stream's readings would set them.
+    void simularLectura(double nivel, double pico);
+
 Q_SIGNALS:
     void entradaIDCambio();
     void salidaIDCambio();

@@ -664,8 +664,10 @@ namespace {
 
 // The bands into `salidas`, keeping whatever room its lists already have: a list that
 // held a band of this length before is filled again without being zeroed or moved.
+// Lists that grow without zeroing (Muestras) are only zeroed where nothing writes them.
+template <class Lista>
 void octavasEn(const std::vector<float>& senal, const std::vector<double>& centros, double fs,
-               std::vector<std::vector<float>>& salidas, std::vector<float>& sobra)
+               std::vector<Lista>& salidas, Muestras& sobra)
 {
     salidas.resize(centros.size());
     if (senal.empty() || !esFinita(senal)) {
@@ -680,16 +682,17 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
         disenos.push_back(seccionesDeBanda(centroDeOctava(centros[b]), 1, fs));
         const bool agrupada =
             disenos[b].size() == 3 && std::all_of(disenos[b].begin(), disenos[b].end(), esPasaBanda);
-        // A grouped band writes every sample itself; the others start from zeros or a copy.
+        // A grouped band writes every sample itself, and so does one filtered alone (from
+        // a copy); a band the rate cannot carry holds zeros.
         if (agrupada) {
             salidas[b].resize(senal.size());
             enGrupo.push_back(b);
-        } else {
+        } else if (disenos[b].empty()) {
             salidas[b].assign(senal.size(), 0.0f);
-            if (!disenos[b].empty()) {
-                aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
-                finita[b] = esFinita(salidas[b]);
-            }
+        } else {
+            salidas[b].resize(senal.size());
+            aplicar(senal.data(), salidas[b].data(), senal.size(), disenos[b]);
+            finita[b] = esFinita(salidas[b]);
         }
     }
     // Up to eight bands in one pass; a group short of a whole pair fills its spare lane
@@ -721,16 +724,16 @@ void octavasEn(const std::vector<float>& senal, const std::vector<double>& centr
 std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const std::vector<double>& centros, double fs)
 {
     std::vector<std::vector<float>> salidas;
-    std::vector<float> sobra;
+    Muestras sobra;
     octavasEn(senal, centros, fs, salidas, sobra);
     return salidas;
 }
 
-const std::vector<std::vector<float>>& octavasEnTaller(const std::vector<float>& senal,
-                                                       const std::vector<double>& centros, double fs)
+const std::vector<Muestras>& octavasEnTaller(const std::vector<float>& senal, const std::vector<double>& centros,
+                                             double fs)
 {
-    thread_local std::vector<std::vector<float>> salidas;
-    thread_local std::vector<float> sobra;
+    thread_local std::vector<Muestras> salidas;
+    thread_local Muestras sobra;
     octavasEn(senal, centros, fs, salidas, sobra);
     return salidas;
 }

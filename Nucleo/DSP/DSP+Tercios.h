@@ -3,6 +3,8 @@
 // band-passes as cascades of second-order sections. Every per-band measure goes
 // through `octava`. Band edges use the base-ten octave ratio 10^(3/10).
 
+#include "Nucleo/DSP/SinRelleno.h"
+
 #include <vector>
 
 namespace DSP {
@@ -45,9 +47,10 @@ std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const s
                                         double fs);
 
 // `octavas` into lists kept per thread and reused by the next call on the same thread:
-// for a long response, fresh pages for eight bands cost more than filtering them. Valid
-// until the next call on this thread.
-const std::vector<std::vector<float>>& octavasEnTaller(const std::vector<float>& senal,
+// for a long response, fresh pages for eight bands cost more than filtering them. A list
+// that grows is not zeroed first, and a long one takes huge pages. Valid until the next
+// call on this thread.
+const std::vector<Muestras>& octavasEnTaller(const std::vector<float>& senal,
                                                        const std::vector<double>& centros, double fs);
 
 // The third-octave band at `centro`, snapped to the exact centre when within 3 %

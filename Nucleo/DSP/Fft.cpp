@@ -1,10 +1,27 @@
 #include "Nucleo/DSP/Fft.h"
 
+#include "Nucleo/DSP/Carriles.h"
+
 #include <fftw3.h>
+
+#include <dlfcn.h>
 
 #include <array>
 #include <cstring>
 #include <mutex>
+
+// FFTW asks this before it plans with its AVX code. The library calls it through its own
+// symbol table, so this definition is the one it gets: with the lanes held to two
+// (QUILVANO_CARRILES=2, a processor without AVX) the answer is no, and the transforms keep to
+// SSE2 as the sums and band filters do; otherwise it is the library's own.
+extern "C" int fftwf_have_simd_avx(void)
+{
+    if (DSP::Carriles::tope().load() < 4)
+        return 0;
+    using Pregunta = int (*)(void);
+    static const auto suya = reinterpret_cast<Pregunta>(dlsym(RTLD_NEXT, "fftwf_have_simd_avx"));
+    return suya ? suya() : 0;
+}
 
 namespace DSP::Fft {
 
@@ -21,6 +38,11 @@ Memoria reservar(std::size_t cuantos)
     if (m)
         std::memset(m.get(), 0, cuantos * sizeof(float));
     return m;
+}
+
+bool conAvx()
+{
+    return fftwf_have_simd_avx() != 0;
 }
 
 int log2Para(std::size_t n)

@@ -24,6 +24,11 @@ int log2Para(std::size_t n);
 
 inline constexpr int log2Maximo = 27;
 
+// Whether FFTW may plan with its AVX code: the processor has it, and QUILVANO_CARRILES (or
+// Carriles::limitar) does not hold the program to two lanes. FFTW asks once, as its planner
+// starts (the program's first plan): a later `limitar` does not change the plans' code.
+bool conAvx();
+
 // Two aligned work arrays of at least `floats` floats each, kept per thread and
 // reused by the next call on the same thread: fresh pages for arrays of megabytes
 // cost more than the transforms themselves. Valid until the next call on this

@@ -6,12 +6,11 @@
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
-#include "SistemaDeDiseno/RutaSVG.h"
+#include "SistemaDeDiseno/RutasDeIconos.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <algorithm>
-#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -20,32 +19,6 @@
 
 
 namespace Pintura {
-
-namespace {
-
-struct PiezaDeIcono {
-    QPainterPath ruta;
-    TrazoDeIcono trazo;
-};
-
-// Icons are parsed once per process; a paint only strokes and fills the paths.
-const std::vector<PiezaDeIcono>& piezas(Icono ic)
-{
-    static QHash<Icono, std::vector<PiezaDeIcono>> cache;
-    auto hallada = cache.find(ic);
-    if (hallada == cache.end()) {
-        std::vector<PiezaDeIcono> r;
-        for (const TrazoDeIcono& t : ic.trazos()) {
-            QPainterPath ruta = RutaSVG::path(t.d);
-            ruta.setFillRule(t.parImpar ? Qt::OddEvenFill : Qt::WindingFill);
-            r.push_back({ruta, t});
-        }
-        hallada = cache.insert(ic, std::move(r));
-    }
-    return *hallada;
-}
-
-} // namespace
 
 void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& color, double giro)
 {
@@ -57,7 +30,7 @@ void icono(QPainter& p, Icono ic, QPointF centro, double lado, const QColor& col
     const double k = lado / 24.0;
     p.scale(k, k);
     p.translate(-12, -12);
-    for (const auto& [ruta, t] : piezas(ic)) {
+    for (const auto& [ruta, t] : piezasDe(ic)) {
         if (t.relleno) {
             p.fillPath(ruta, color);
         } else {

@@ -4,6 +4,7 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Fichas.h"
+#include "SistemaDeDiseno/TextosCompuestos.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -409,20 +410,41 @@ QPointF anclaDe(const QRectF& caja, Ancla ancla)
     return {x, caja.center().y()};
 }
 
-void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)
+namespace {
+
+const TextosCompuestos::Compuesto* compuestoPara(const QPainter& p, const QString& texto, const QFont& fuente)
+{
+    TextosCompuestos* compuestos = texto.contains(QLatin1Char('\n')) ? nullptr : TextosCompuestos::delPintor(p);
+    return compuestos ? &compuestos->compuesto(texto, fuente, p.layoutDirection()) : nullptr;
+}
+
+} // namespace
+
+double avance(const QPainter& p, const QString& texto, const QFont& fuente)
 {
     if (texto.isEmpty())
-        return;
+        return 0;
+    const TextosCompuestos::Compuesto* compuesto = compuestoPara(p, texto, fuente);
+    return compuesto ? compuesto->avance : QFontMetricsF(fuente).horizontalAdvance(texto);
+}
+
+double dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color, Ancla ancla)
+{
+    if (texto.isEmpty())
+        return 0;
     const QFontMetricsF m(fuente);
     p.setFont(fuente);
     p.setPen(color);
-    QPointF base(caja(texto, en, fuente, ancla).left(), en.y() + (m.ascent() - m.descent()) / 2);
+    const TextosCompuestos::Compuesto* compuesto = compuestoPara(p, texto, fuente);
+    const double ancho = compuesto ? compuesto->avance : m.horizontalAdvance(texto);
+    const double x = ancla == Ancla::centro ? en.x() - ancho / 2 : ancla == Ancla::fin ? en.x() - ancho : en.x();
+    QPointF base(x, en.y() + (m.ascent() - m.descent()) / 2);
     // A caption at the edge of what it is painted on stays on it: a script drawn in a
     // fallback font (Japanese) inks taller than the box this font measures.
     if (const QPaintDevice* d = p.device(); d && p.transform().type() <= QTransform::TxScale) {
         const double escala = d->devicePixelRatioF();
         const QRectF lienzo = p.transform().inverted().mapRect(QRectF(0, 0, d->width() / escala, d->height() / escala));
-        const QRectF tinta = m.tightBoundingRect(texto).translated(base);
+        const QRectF tinta = (compuesto ? compuesto->tinta : m.tightBoundingRect(texto)).translated(base);
         if (tinta.height() <= lienzo.height()) {
             if (tinta.bottom() > lienzo.bottom())
                 base.ry() -= tinta.bottom() - lienzo.bottom();
@@ -430,7 +452,11 @@ void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente,
                 base.ry() += lienzo.top() - tinta.top();
         }
     }
-    p.drawText(base, texto);
+    if (compuesto)
+        TextosCompuestos::dibujar(p, *compuesto, base);
+    else
+        p.drawText(base, texto);
+    return ancho;
 }
 
 std::vector<std::optional<QRectF>> apilar(const std::vector<QRectF>& pedidos, const QRectF& marco,

@@ -80,8 +80,12 @@ void dibujarNombre(QPainter& p, const QString& nombre, const QRectF& caja);
 // its leading or trailing edge at a baseline-centred point.
 namespace TextoDeGrafica {
 enum class Ancla { centro, inicio, fin };
-void dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
-             Ancla ancla = Ancla::centro);
+// Returns the text's advance. On the screen a widget's paint shapes only the texts it did not
+// draw before (SistemaDeDiseno/TextosCompuestos.h).
+double dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuente, const QColor& color,
+               Ancla ancla = Ancla::centro);
+// The advance `dibujar` moves by, read from what the painted widget laid out where it can.
+double avance(const QPainter& p, const QString& texto, const QFont& fuente);
 QFont fuente(double puntos, QFont::Weight peso = QFont::Normal);
 // A coloured text's colour (a zone's name, a reference line's label) moved in lightness
 // only until it reads at 4.5:1 on every surface a chart is drawn on in the current theme;

@@ -204,17 +204,23 @@ void MedidorConRotulo::resizeEvent(QResizeEvent*)
 
 void MedidorConRotulo::pintar(QPainter& p)
 {
-    TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11), Fichas::texto2(),
-                            TextoDeGrafica::Ancla::inicio);
-    if (apagado()) {
-        const QColor color = modelo_->falloDelMicrofono() ? Fichas::rojo().actual() : Fichas::acentoTexto().actual();
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(11.5, QFont::Medium), color,
-                                TextoDeGrafica::Ancla::fin);
-    } else {
-        TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(13, QFont::Medium),
-                                lecturaVerde() ? Fichas::verde().actual() : Fichas::texto2().actual(), TextoDeGrafica::Ancla::fin);
+    // The bar paints itself: a paint of its strip alone (the level moved) draws no text here.
+    if (porPintar(QRect(0, 0, width(), barra_->y()))) {
+        TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11), Fichas::texto2(),
+                                TextoDeGrafica::Ancla::inicio);
+        if (apagado()) {
+            const QColor color = modelo_->falloDelMicrofono() ? Fichas::rojo().actual() : Fichas::acentoTexto().actual();
+            TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(11.5, QFont::Medium), color,
+                                    TextoDeGrafica::Ancla::fin);
+        } else {
+            TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(13, QFont::Medium),
+                                    lecturaVerde() ? Fichas::verde().actual() : Fichas::texto2().actual(),
+                                    TextoDeGrafica::Ancla::fin);
+        }
     }
     double y = 24 + barra_->height() + 6;
+    if (!porPintar(QRect(0, int(y), width(), height())))
+        return;
     if (apagado() && modelo_->falloDelMicrofono()) {
         const QString fallo = Idioma::traducir(*modelo_->falloDelMicrofono());
         fallo_.pintar(p, fallo, QRectF(0, y, width(), 200), 10.5, Fichas::rojo());

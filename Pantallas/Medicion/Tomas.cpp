@@ -56,8 +56,7 @@ void conNegritas(QPainter& p, const QString& md, QPointF en, double puntos, cons
     double x = en.x();
     for (qsizetype i = 0; i < partes.size(); ++i) {
         const QFont f = Dibujo::fuente(puntos, i % 2 == 1 ? QFont::Bold : QFont::Normal);
-        TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
-        x += QFontMetricsF(f).horizontalAdvance(partes[i]);
+        x += TextoDeGrafica::dibujar(p, partes[i], {x, en.y()}, f, color, TextoDeGrafica::Ancla::inicio);
     }
 }
 
@@ -91,13 +90,15 @@ double xDeRotuloDelMedidor(double v, double ancho)
 
 // ---- Dark surface and buttons ----
 
-void SuperficieOscura::paintEvent(QPaintEvent*)
+void SuperficieOscura::paintEvent(QPaintEvent* evento)
 {
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Fichas::lcd().actual());
+    p.fillRect(evento->rect(), Fichas::lcd().actual());
+    zona_ = evento->region();
     pintar(p);
+    zona_ = QRegion();
 }
 
 namespace {
@@ -296,7 +297,7 @@ void BarridoEnVivo::pintarCurva(QPainter& p, QSizeF tamano, double F, const std:
     // end, where it would be cut off (at 20 kHz).
     const QString hz = Idioma::traducir(Formato::hz(F));
     const QFont fuente = TextoDeGrafica::fuente(10);
-    const bool cabe = c + 6 + QFontMetricsF(fuente).horizontalAdvance(hz) <= w - 2;
+    const bool cabe = c + 6 + TextoDeGrafica::avance(p, hz, fuente) <= w - 2;
     TextoDeGrafica::dibujar(p, hz, {cabe ? c + 6 : c - 6, 20}, fuente, Fichas::rojo(),
                             cabe ? TextoDeGrafica::Ancla::inicio : TextoDeGrafica::Ancla::fin);
 }
@@ -347,8 +348,7 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
               const auto& t = modelo_.pantallaDeToma();
               if (!t)
                   return 20.0;
-              const ExcitacionTocada e = excitacionDe(modelo_, t->bocina);
-              return e.frecuencia((e.duracion + e.cola) * t->avance);
+              return excitacion_.frecuencia((excitacion_.duracion + excitacion_.cola) * t->avance);
           },
           [this] { return modelo_.curvaEnVivo(); }, this)),
       parar_(botonDeToma(QStringLiteral("Parar"), Boton::Estilo::normal, this)), pie_(pieDeToma(this, {parar_}))
@@ -386,8 +386,7 @@ Sonando::Sonando(EstudioFacade& modelo, QWidget* padre)
         curva_->update();
     });
     connect(&AvanceDeToma::de(modelo), &AvanceDeToma::cambio, this, [this] {
-        update(filaDeFase());
-        update(filaDelAviso());
+        ponerFase();
         curva_->update();
     });
     // The input meter's note grows when the microphone fails or stops listening after the
@@ -408,6 +407,8 @@ void Sonando::ponerCabecera()
     const auto& t = modelo_.pantallaDeToma();
     if (!t)
         return;
+    excitacion_ = excitacionDe(modelo_, t->bocina);
+    ponerFase();
     QString titulo = Idioma::formato(QStringLiteral("Midiendo · posición %lld · bocina %@"),
                                      {t->posicion, Idioma::traducir(Bocina::nombre(t->bocina))});
     if (t->intento >= 2)
@@ -500,43 +501,65 @@ QString Sonando::textoDeToma() const
         N = P * S;
     }
     return Idioma::formato(QStringLiteral("toma %lld de %lld · barrido de %lld s"),
-                           {n, N, qint64(t ? excitacionDe(modelo_, t->bocina).duracion : ajustes().duracionDelBarrido)});
+                           {n, N, qint64(t ? excitacion_.duracion : ajustes().duracionDelBarrido)});
 }
 
-void Sonando::pintar(QPainter& p)
+void Sonando::ponerFase()
 {
     const auto& t = modelo_.pantallaDeToma();
     if (!t)
         return;
-    const ExcitacionTocada e = excitacionDe(modelo_, t->bocina);
+    const ExcitacionTocada& e = excitacion_;
     const double T = e.duracion + e.cola, tiempo = T * t->avance, f = e.frecuencia(tiempo);
+    const bool sonando = tiempo < e.duracion;
+    Fase fase;
+    fase.titulo = Idioma::traducir(sonando ? QStringLiteral("Suena el barrido") : QStringLiteral("Escuchando la cola"));
+    fase.detalle = sonando ? Idioma::formato(QStringLiteral("Va por %@. La curva se dibuja mientras sube el tono."), {Formato::hz(f)})
+                           : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto."));
+    fase.avance = Idioma::traducir(QStringLiteral("Avance"));
+    fase.cuanto = traducidoCon("%.1f de %.1f s", tiempo, T);
+    fase.aviso = Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan "))
+                 + QString::asprintf("%.1f", std::max(0.0, T - tiempo)) + Idioma::traducir(QStringLiteral(" segundos."));
+    fase.fraccion = std::clamp(t->avance, 0.0, 1.0);
+    if (fase == fase_)
+        return;
+    const bool filaDeFaseIgual = fase.titulo == fase_.titulo && fase.detalle == fase_.detalle
+                                 && fase.avance == fase_.avance && fase.cuanto == fase_.cuanto
+                                 && fase.fraccion == fase_.fraccion;
+    const bool avisoIgual = fase.aviso == fase_.aviso;
+    fase_ = std::move(fase);
+    // What the screen says, for a screen reader too.
+    Accesible::ponerLecturas(this, {fase_.titulo, fase_.detalle, fase_.avance + QStringLiteral(": ") + fase_.cuanto,
+                                    QString(fase_.aviso).remove(QStringLiteral("**"))});
+    if (!filaDeFaseIgual)
+        update(filaDeFase());
+    if (!avisoIgual)
+        update(filaDelAviso());
+}
+
+void Sonando::pintar(QPainter& p)
+{
+    if (!modelo_.pantallaDeToma())
+        return;
     const double izq = 20, derecha = width() - 20.0;
     double y = 36 + 20;
-    const bool sonando = tiempo < e.duracion;
-    const QString titulo = Idioma::traducir(sonando ? QStringLiteral("Suena el barrido") : QStringLiteral("Escuchando la cola"));
-    const QString detalle =
-        sonando ? Idioma::formato(QStringLiteral("Va por %@. La curva se dibuja mientras sube el tono."), {Formato::hz(f)})
-                : Idioma::traducir(QStringLiteral("La bocina ya calló: el micrófono oye cómo se apaga el recinto."));
-    const QString avance = Idioma::traducir(QStringLiteral("Avance"));
-    const QString cuanto = traducidoCon("%.1f de %.1f s", tiempo, T);
-    const QString aviso = Idioma::traducir(QStringLiteral("**No hables ni te muevas.** Faltan "))
-                          + QString::asprintf("%.1f", std::max(0.0, T - tiempo)) + Idioma::traducir(QStringLiteral(" segundos."));
-    // What the screen says, for a screen reader too.
-    Accesible::ponerLecturas(this, {titulo, detalle, avance + QStringLiteral(": ") + cuanto,
-                                    QString(aviso).remove(QStringLiteral("**"))});
-    texto(p, titulo, {izq, y + 14}, 26, QFont::DemiBold, Fichas::texto());
-    texto(p, detalle, {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
-    const double xa = derecha - 250;
-    texto(p, avance, {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
-    texto(p, cuanto, {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(), TextoDeGrafica::Ancla::fin);
-    capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
-    capsula(p, QRectF(xa, y + 18, 250 * std::clamp(t->avance, 0.0, 1.0), 6), colorDeAcento());
+    if (porPintar(filaDeFase())) {
+        texto(p, fase_.titulo, {izq, y + 14}, 26, QFont::DemiBold, Fichas::texto());
+        texto(p, fase_.detalle, {izq, y + 42}, 12.5, QFont::Normal, Fichas::texto2());
+        const double xa = derecha - 250;
+        texto(p, fase_.avance, {xa, y + 6}, 10.5, QFont::Normal, Fichas::texto3());
+        texto(p, fase_.cuanto, {derecha, y + 6}, 10.5, QFont::Normal, Fichas::texto(), TextoDeGrafica::Ancla::fin);
+        capsula(p, QRectF(xa, y + 18, 250, 6), Fichas::control2().actual());
+        capsula(p, QRectF(xa, y + 18, 250 * fase_.fraccion, 6), colorDeAcento());
+    }
+    if (!porPintar(filaDelAviso()))
+        return;
     y += 64;
     y += 164 + 16;
     // The meters were laid out for this width: their notes are not measured again.
     y += entrada()->height() + 16 + 7;
     EqIcono{Icono::info, 14}.dibujar(p, {izq, y - 7}, Fichas::ambar());
-    conNegritas(p, aviso, {izq + 22, y}, 12, Fichas::texto2());
+    conNegritas(p, fase_.aviso, {izq + 22, y}, 12, Fichas::texto2());
 }
 
 // ---- Take result ----

@@ -11,6 +11,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 
 #include <QAbstractButton>
+#include <QRegion>
 #include <QWidget>
 
 // A widget painted over the take window's dark tokens, whatever the theme.
@@ -23,8 +24,14 @@ public:
     virtual QWidget* accionPrincipal() const { return nullptr; }
 
 protected:
-    void paintEvent(QPaintEvent*) final;
+    void paintEvent(QPaintEvent* evento) final;
     virtual void pintar(QPainter& p) = 0;
+    // While painting: whether the paint reaches into `r`. A piece out of it is neither laid
+    // out nor drawn (a meter's tick repaints the meter's strip alone).
+    bool porPintar(const QRect& r) const { return zona_.intersects(r); }
+
+private:
+    QRegion zona_;
 };
 
 // Makes a design-system component drawn inside the take window paint dark too, with the
@@ -112,13 +119,23 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // What the phase row and the reminder say at the sweep's progress, made when it moves.
+    struct Fase {
+        QString titulo, detalle, avance, cuanto, aviso;
+        double fraccion = 0;
+        bool operator==(const Fase&) const = default;
+    };
     int altoDeLosMedidores(int ancho) const;
     void colocarMedidores();
     QRect filaDeFase() const;
     QRect filaDelAviso() const;
     void detener();
     void ponerCabecera();
+    void ponerFase();
     EstudioFacade& modelo_;
+    // The excitation of the take on screen, worked out once as its screen comes.
+    ExcitacionTocada excitacion_;
+    Fase fase_;
     CabeceraDeToma* cabecera_;
     BarridoEnVivo* curva_;
     Boton* parar_;

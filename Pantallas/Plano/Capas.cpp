@@ -163,8 +163,16 @@ QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColo
     QImage imagen(pixeles, QImage::Format_ARGB32_Premultiplied);
     imagen.fill(Qt::transparent);
     imagen.setDevicePixelRatio(dpr);
+    rejillaEn(imagen, t, fina, metro);
+    return imagen;
+}
+
+void rejillaEn(QImage& imagen, const Transformacion& t, QColor fina, QColor metro)
+{
+    const QSize pixeles = imagen.size();
+    const double dpr = imagen.devicePixelRatio();
     if (!(t.escala > 0) || pixeles.isEmpty())
-        return imagen;
+        return;
     const int W = pixeles.width(), H = pixeles.height();
     const double escala = t.escala * dpr;
     const QPointF origen = t.origen * dpr;
@@ -192,7 +200,6 @@ QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColo
     };
     pasada(0.25, fina);
     pasada(1.0, metro);
-    return imagen;
 }
 
 bool siguenAlCursor(const EstudioFacade& modelo)

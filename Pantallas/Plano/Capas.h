@@ -67,6 +67,9 @@ QRectF cajaDeCota(QPointF a, QPointF b, const QString& texto);
 
 // The metric grid (quarter metres, then metres) as an image of that many pixels.
 QImage imagenDeRejilla(QSize pixeles, double dpr, const Transformacion& t, QColor fina, QColor metro);
+// The same lines written straight into `imagen` (premultiplied, its pixels the canvas's at its
+// own ratio), over whatever it holds.
+void rejillaEn(QImage& imagen, const Transformacion& t, QColor fina, QColor metro);
 
 // Whether a layer reads the pointer in the model's state: the trace's rubber band, the
 // ghost of an opening or a piece, the dimension line in progress, the pen's mark on a wall.

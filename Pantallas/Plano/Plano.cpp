@@ -2,6 +2,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/SoloDocumentos.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Estudio/RecintoEnVivo.h"
 #include "Negocio/Estudio/SenalesSinContenido.h"
@@ -63,19 +64,6 @@ std::vector<QPointF> enQPuntos(const std::vector<Punto>& puntos)
     return r;
 }
 
-// Settings only the documents, the files and the devices read.
-bool ajenoAlPlano(const Ajustes& ajustes)
-{
-    using D = Ajustes::Datos;
-    return ajustes.soloCambiaron(
-        &D::marcaNombre, &D::marcaContacto, &D::marcaCedula, &D::marcaFirma, &D::marcaLogo, &D::marcaLogoOriginal,
-        &D::marcaColor, &D::hechoConQuilvano, &D::avisoLegal, &D::conFirma, &D::informeParaQuien, &D::papel,
-        &D::seccionesDelInforme, &D::prefijoDeFolio, &D::siguienteFolio, &D::exclusionesPorOmision, &D::vigenciaDias,
-        &D::anticipo, &D::carpetaDeProyectos, &D::nombreDelArchivo, &D::abrirElUltimo, &D::vivirEnLaBarra,
-        &D::sonarAlTerminar, &D::avisarAlTerminar, &D::diasDeAudioCrudo, &D::respaldoEnTimeMachine,
-        &D::carpetaDeCopia);
-}
-
 QAccessibleInterface* accesoDelPlano(const QString&, QObject* objeto)
 {
     if (auto* plano = qobject_cast<Plano*>(objeto))
@@ -129,7 +117,7 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     // Units and other settings the labels are written in; not those only the documents,
     // the files and the devices read (a key typed in the firm's name repaints nothing here).
     connect(&Ajustes::compartidos(), &Ajustes::cambio, this, [this] {
-        if (!ajenoAlPlano(Ajustes::compartidos()))
+        if (!soloParaDocumentos(Ajustes::compartidos(), true))
             cambiar();
     });
 }
@@ -290,17 +278,25 @@ const QImage& Plano::debajoPara(const Escena& e, double dpr)
         std::rotate(debajos.begin(), hallado, hallado + 1);
         return debajos.front().imagen;
     }
-    QImage dibujo(pixeles, QImage::Format_ARGB32_Premultiplied);
+    // The drawing that leaves the list lends its memory, already touched, to the new one.
+    QImage dibujo;
+    if (debajos.size() >= debajosGuardados) {
+        if (debajos.back().imagen.size() == pixeles)
+            dibujo = std::move(debajos.back().imagen);
+        debajos.pop_back();
+    }
+    if (dibujo.isNull())
+        dibujo = QImage(pixeles, QImage::Format_ARGB32_Premultiplied);
     dibujo.setDevicePixelRatio(dpr);
     dibujo.fill(Qt::transparent);
+    // The grid's lines straight into the drawing, which nothing lies under yet.
+    if (conRejilla)
+        Capas::rejillaEn(dibujo, e.t, fina, metro);
     QPainter p(&dibujo);
     p.setRenderHint(QPainter::Antialiasing);
-    Capas::pintarRejilla(p, e);
     Capas::pintarFondo(p, e);
     p.end();
     ++debajosDibujados_;
-    if (debajos.size() >= debajosGuardados)
-        debajos.pop_back();
     debajos.insert(debajos.begin(),
                    Debajo{pixeles, dpr, e.t, fina.rgba(), metro.rgba(), conRejilla, plano, imagen, std::move(dibujo)});
     return debajos.front().imagen;
@@ -417,7 +413,13 @@ const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
         }
 
     ++capasDibujadas_;
-    Dibujadas nuevas{clave, QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied), Rotulos()};
+    // The drawing that leaves lends its memory, already touched, to the new one.
+    QImage lienzo;
+    if (dibujadas_.back() && dibujadas_.back()->imagen.size() == clave.pixeles)
+        lienzo = std::move(dibujadas_.back()->imagen);
+    else
+        lienzo = QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied);
+    Dibujadas nuevas{clave, std::move(lienzo), Rotulos()};
     nuevas.imagen.setDevicePixelRatio(dpr);
     nuevas.imagen.fill(Qt::transparent);
     QPainter p(&nuevas.imagen);

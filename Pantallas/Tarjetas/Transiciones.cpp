@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPixmap>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -66,6 +67,39 @@ void desenfocar(QImage& imagen, int r)
             fila[x] = qRgba(0, 0, 0, alfa[size_t(y) * size_t(w) + size_t(x)]);
     }
 }
+
+// The card at an opacity below one: drawn from a picture of it taken once, not from a new
+// picture of it and all its children on every frame of a fade (which an opacity effect
+// takes). The picture is taken again only when the card or a child repaints for itself.
+class Fundido : public QGraphicsEffect {
+public:
+    void ponerOpacidad(double valor)
+    {
+        if (valor == opacidad_)
+            return;
+        opacidad_ = valor;
+        update();
+    }
+
+protected:
+    void draw(QPainter* p) override
+    {
+        if (opacidad_ <= 0)
+            return;
+        if (foto_.isNull())
+            foto_ = sourcePixmap(Qt::LogicalCoordinates, &desde_, QGraphicsEffect::NoPad);
+        p->save();
+        p->setOpacity(p->opacity() * opacidad_);
+        p->drawPixmap(desde_, foto_);
+        p->restore();
+    }
+    void sourceChanged(ChangeFlags) override { foto_ = QPixmap(); }
+
+private:
+    double opacidad_ = 1;
+    QPixmap foto_;
+    QPoint desde_;
+};
 
 } // namespace
 
@@ -166,17 +200,17 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
     update();
     if (!tarjeta_)
         return;
-    auto* fundido = qobject_cast<QGraphicsOpacityEffect*>(tarjeta_->graphicsEffect());
+    auto* fundido = dynamic_cast<Fundido*>(tarjeta_->graphicsEffect());
     if (valor >= 1) {
         if (fundido)
             tarjeta_->setGraphicsEffect(nullptr);
         return;
     }
     if (!fundido) {
-        fundido = new QGraphicsOpacityEffect;
+        fundido = new Fundido;
         tarjeta_->setGraphicsEffect(fundido);
     }
-    fundido->setOpacity(valor);
+    fundido->ponerOpacidad(valor);
 }
 
 void SombraDeTarjeta::paintEvent(QPaintEvent*)

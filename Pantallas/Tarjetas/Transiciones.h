@@ -43,7 +43,8 @@ private:
 // with it. The card itself paints straight into the window: a graphics effect would render
 // it and all its children into a picture on every repaint, and repaint all it overlaps.
 // An opacity applies to the shadow and to the card alike; only while the card is not
-// opaque does it go through an opacity effect.
+// opaque does it go through an effect, which draws a picture of the card taken once and
+// taken again only when the card repaints for itself.
 class SombraDeTarjeta : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 
+#include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/SoloDocumentos.h"
 #include "Negocio/Estudio/SenalesSinContenido.h"
 #include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
@@ -53,6 +55,10 @@ void Programador::programarPorFuente()
 {
     if (const QObject* fuente = sender(); fuente && senderSignalIndex() >= 0) {
         const QMetaMethod senal = fuente->metaObject()->method(senderSignalIndex());
+        // A setting no window shows (a key typed in the firm's name) redoes nothing.
+        if (fuente == &Ajustes::compartidos() && senal == QMetaMethod::fromSignal(&Ajustes::cambio)
+            && soloParaDocumentos(Ajustes::compartidos()))
+            return;
         if (std::find(causas_.begin(), causas_.end(), senal) == causas_.end())
             causas_.push_back(senal);
     }

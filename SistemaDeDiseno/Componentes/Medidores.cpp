@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -82,11 +83,15 @@ QString MedidorDeNivel::rotuloDeEscala(int nivel)
 
 void MedidorDeNivel::setNivel(double nivel)
 {
-    // The meter ticks many times a second, mostly with nothing new to show.
+    // The meter ticks many times a second, mostly with nothing new to show: segments
+    // repaint only when another one lights, and only the bar, never the scale under it.
     if (nivel == nivel_)
         return;
+    const bool igual = segmentos_ > 0 ? segmentosEncendidos(nivel, segmentos_) == segmentosEncendidos(nivel_, segmentos_)
+                                      : fraccion(nivel) == fraccion(nivel_) && tono(nivel, franjaHasta_) == tono(nivel_, franjaHasta_);
     nivel_ = nivel;
-    update();
+    if (!igual)
+        update(franjaDeLaBarra());
 }
 
 void MedidorDeNivel::setPico(double pico)
@@ -94,7 +99,12 @@ void MedidorDeNivel::setPico(double pico)
     if (pico == pico_)
         return;
     pico_ = pico;
-    update();
+    update(franjaDeLaBarra());
+}
+
+QRect MedidorDeNivel::franjaDeLaBarra() const
+{
+    return {0, 0, width(), int(std::ceil(alto_ + 2 * sobresale))};
 }
 
 void MedidorDeNivel::setFranja(double desde, double hasta)
@@ -140,7 +150,7 @@ QSize MedidorDeNivel::sizeHint() const
     return {200, int(std::ceil(altoTotal()))};
 }
 
-void MedidorDeNivel::paintEvent(QPaintEvent*)
+void MedidorDeNivel::paintEvent(QPaintEvent* evento)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
@@ -178,13 +188,13 @@ void MedidorDeNivel::paintEvent(QPaintEvent*)
     for (const double limite : {franjaDesde_, franjaHasta_})
         pintor.drawLine(QPointF(x(limite), barra.top() - sobresale), QPointF(x(limite), barra.bottom() + sobresale));
 
-    if (!conEscala_)
+    const QRectF banda(0, barra.bottom() + 10, w, 12);
+    if (!conEscala_ || !evento->rect().intersects(banda.toAlignedRect()))
         return;
     const QFont letra = Dibujo::fuente(8.5);
     const QFontMetricsF medida(letra);
     pintor.setFont(letra);
     pintor.setPen(Fichas::texto3().actual());
-    const QRectF banda(0, barra.bottom() + 10, w, 12);
     for (const int nivel : {-60, -48, -36, -24, -12, -6, 0}) {
         const QString rotulo = rotuloDeEscala(nivel);
         const double centro = std::clamp(x(nivel), 8.0, std::max(8.0, w - 4));

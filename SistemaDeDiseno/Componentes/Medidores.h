@@ -39,6 +39,8 @@ protected:
 
 private:
     double altoTotal() const;
+    // The bar with the peak mark and the band's ticks: what a level moves.
+    QRect franjaDeLaBarra() const;
 
     double nivel_ = -60;
     double pico_ = -60;

@@ -1,8 +1,12 @@
+#include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+DesdeCero.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/DSP/Fft.h"
 #include "Senales.h"
 
 #include <QTest>
+
+#include <fftw3.h>
 
 #include <thread>
 
@@ -51,6 +55,41 @@ double magnitudEnBin(const Lista& x, std::size_t k)
 class TransformadasTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Held to two lanes (QUILVANO_CARRILES=2, a processor without AVX) the program's FFTW
+    // plans with its SSE2 code, as the sums and band filters keep to two lanes; with the
+    // lanes free it takes AVX wherever the processor has it. FFTW decides which code it may
+    // use when it first plans, so the planner starts afresh for each (this test comes first,
+    // before any transform of this program holds a plan).
+    void lasTransformadasSiguenALosCarriles()
+    {
+        const auto plan = [] {
+            fftwf_cleanup();
+            constexpr int n = 3 << 9;
+            float* x = fftwf_alloc_real(size_t(n));
+            fftwf_complex* y = fftwf_alloc_complex(size_t(n / 2 + 1));
+            const fftwf_plan p = fftwf_plan_dft_r2c_1d(n, x, y, FFTW_ESTIMATE);
+            char* texto = fftwf_sprint_plan(p);
+            const QString descrito = QString::fromLatin1(texto);
+            std::free(texto);
+            fftwf_destroy_plan(p);
+            fftwf_free(y);
+            fftwf_free(x);
+            return descrito;
+        };
+        DSP::Carriles::limitar(2);
+        const bool dosConAvx = DSP::Fft::conAvx();
+        const QString dos = plan();
+        DSP::Carriles::limitar(8);
+        const QString libres = plan();
+        fftwf_cleanup();
+        QVERIFY(!dosConAvx);
+        QVERIFY2(dos.contains(QLatin1String("sse2")) && !dos.contains(QLatin1String("avx")), qPrintable(dos));
+        if (__builtin_cpu_supports("avx")) {
+            QVERIFY(DSP::Fft::conAvx());
+            QVERIFY2(libres.contains(QLatin1String("avx")), qPrintable(libres));
+        }
+    }
+
     void convolucionConocida_data()
     {
         QTest::addColumn<Lista>("a");

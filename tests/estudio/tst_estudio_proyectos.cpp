@@ -10,6 +10,7 @@
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Negocio/Medicion/HilosDeCalculo.h"
 #include "tests/Aperturas.h"
 #include "tests/TopeDeEscritura.h"
 
@@ -17,10 +18,47 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
+
+// The saving thread held busy (a sync on a slow disk) until let go, at the latest when
+// this goes.
+class GuardadoRetenido {
+public:
+    GuardadoRetenido()
+    {
+        Medicion::hiloDeGuardado().start([suelto = suelto_] {
+            while (!*suelto)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    ~GuardadoRetenido()
+    {
+        soltar();
+        if (soltador_.joinable())
+            soltador_.join();
+        Medicion::hiloDeGuardado().waitForDone();
+    }
+    GuardadoRetenido(const GuardadoRetenido&) = delete;
+    GuardadoRetenido& operator=(const GuardadoRetenido&) = delete;
+    void soltar() { *suelto_ = true; }
+    // Let go from another thread after `ms`, while this one waits for the disk.
+    void soltarEn(int ms)
+    {
+        soltador_ = std::thread([suelto = suelto_, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            *suelto = true;
+        });
+    }
+
+private:
+    const std::shared_ptr<std::atomic<bool>> suelto_ = std::make_shared<std::atomic<bool>>(false);
+    std::thread soltador_;
+};
 
 class PruebaProyectos : public QObject {
     Q_OBJECT
@@ -295,9 +333,9 @@ private slots:
         e.abrirArchivo(ruta);
         QCOMPARE(aperturas.cuantas(), 1);
         e.renombrar(p.id, QStringLiteral("Uno"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         e.renombrar(p.id, QStringLiteral("Dos"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(aperturas.cuantas(), 1);
 
         const QJsonObject guardado = Archivo::leerDocumento(ruta);
@@ -322,7 +360,7 @@ private slots:
         const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("compartido-") + eleccion);
         e.abrirArchivo(ruta);
         e.renombrar(p.id, QStringLiteral("Aquí"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
 
         // The other program opened it before our rename was saved, and saves its own.
         Proyecto suyo = p;
@@ -368,7 +406,7 @@ private slots:
         QVERIFY(std::none_of(e.avisos().begin(), e.avisos().end(), [&](const Aviso& a) { return a.titulo == titulo; }));
         // Later edits save as usual.
         e.renombrar(p.id, QStringLiteral("Después"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
     }
 
@@ -529,9 +567,84 @@ private slots:
         QCOMPARE(pendiente.count(), 2);
         QVERIFY(e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Ráfaga"));
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Dos"));
         QCOMPARE(Archivo::abrir(ruta).historial.size(), size_t(2));
+    }
+
+    // A save's document goes to the disk on a thread of its own: while the disk holds it
+    // (here that thread is busy with a slow sync before it) the window's thread goes on, the
+    // save is still pending, nothing is reported saved and the document on disk is as it
+    // was. Once it lands, the document holds the edit and, asked for, "Guardado" is said.
+    // Quitting meanwhile returns only once it is on disk.
+    void unGuardadoNoEsperaAlDisco_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("el guardado automático") << "automatico";
+        QTest::newRow("Ctrl+S") << "pedido";
+        QTest::newRow("salir mientras se sincroniza") << "salir";
+    }
+    void unGuardadoNoEsperaAlDisco()
+    {
+        QFETCH(QString, como);
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-") + como);
+        e.abrirArchivo(ruta);
+        GuardadoRetenido retenido;
+        e.renombrar(p.id, QStringLiteral("Después"));
+        if (como == QLatin1String("pedido"))
+            e.guardarAhora(true, true);
+        QTRY_VERIFY(!e.activo()->sucio);
+        QTest::qWait(150);
+        QVERIFY(e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Antes"));
+        QVERIFY(!hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien));
+        if (como == QLatin1String("salir")) {
+            retenido.soltarEn(300);
+            const bool salio = QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+            const QString enDisco = Archivo::abrir(ruta).nombre;
+            QVERIFY(salio);
+            QCOMPARE(enDisco, QStringLiteral("Después"));
+            QVERIFY(!e.guardadoPendiente());
+            return;
+        }
+        retenido.soltar();
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Después"));
+        QVERIFY(!e.activo()->sucio);
+        QCOMPARE(hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien), como == QLatin1String("pedido"));
+        // The next save finds the document it wrote, not someone else's.
+        e.renombrar(p.id, QStringLiteral("Otra vez"));
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Otra vez"));
+        QVERIFY(EnDisco::de(e).cambiados.isEmpty());
+    }
+
+    // Ctrl+S on a tab changed again while its last autosave is still on its way: "Guardado"
+    // is said only once the latest change is on disk, never while the disk holds less.
+    void guardarTrasUnGuardadoEnCamino()
+    {
+        EstudioFacade e;
+        e.ponerTiempos(rapidos());
+        const Proyecto p = Entorno::proyecto(QStringLiteral("Antes"));
+        const QString ruta = Entorno::paquete(carpeta, p, QStringLiteral("disco-lento-tras-otro"));
+        e.abrirArchivo(ruta);
+        GuardadoRetenido retenido;
+        e.renombrar(p.id, QStringLiteral("Uno"));
+        QTRY_VERIFY(!e.activo()->sucio);
+        QVERIFY(e.guardadoPendiente());
+        e.renombrar(p.id, QStringLiteral("Dos"));
+        QVERIFY(e.activo()->sucio);
+        retenido.soltarEn(200);
+        e.guardarAhora(true, true);
+        const auto dicho = [&] { return hayAviso(e, QStringLiteral("Guardado"), Aviso::Tono::bien); };
+        QVERIFY2(!dicho() || Archivo::abrir(ruta).nombre == QStringLiteral("Dos"), "«Guardado» con el disco atrasado");
+        QTRY_VERIFY(!e.guardadoPendiente());
+        QVERIFY(dicho());
+        QCOMPARE(Archivo::abrir(ruta).nombre, QStringLiteral("Dos"));
+        QVERIFY(!e.activo()->sucio);
     }
 
     void alSalirSeGuardaLoPendiente()

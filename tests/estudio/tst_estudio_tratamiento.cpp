@@ -464,7 +464,7 @@ private slots:
         QVERIFY(!e.freno());
         QVERIFY(e.proyecto()->historial.empty());
         QVERIFY(e.guardadoPendiente());
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
 
         e.aflojarObjetivo(qQNaN());
         e.aflojarObjetivo(0);

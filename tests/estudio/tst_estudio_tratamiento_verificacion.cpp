@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(p.hallazgosDelBarrido, std::optional<QUuid>(vigente.id));  // findings drawn from it
 
         // Saved with the takes that point at the files.
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         const Proyecto enDisco = Archivo::abrir(paquete);
         QCOMPARE(enDisco.barridos.size(), size_t(2));
         QCOMPARE(enDisco.barridos.back().tomas.front().audio, vigente.tomas.front().audio);
@@ -520,7 +520,7 @@ private slots:
         QCOMPARE(aviso.cuerpo, QStringLiteral("6 tomas del ") + fecha.captured(1) + QStringLiteral("."));
         QVERIFY(aviso.acciones.empty());
 
-        QTRY_VERIFY(!e.activo()->sucio);
+        QTRY_VERIFY(!e.activo()->sucio && !e.guardadoPendiente());
         QCOMPARE(Archivo::abrir(paquete).barridos.size(), size_t(1));
         QVERIFY(QFile::exists(QDir(paquete).filePath(*seis.front().audio)));
     }

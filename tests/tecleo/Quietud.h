@@ -2,10 +2,13 @@
 // Counting what an idle study window paints: a filter over every widget's paint events,
 // and waits that let the event loop run for wall time.
 
+#include "Negocio/Medicion/HilosDeCalculo.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
+#include <QThreadPool>
 
 namespace Quietud {
 
@@ -38,18 +41,25 @@ inline void esperar(int ms)
         QTest::qWait(50);
 }
 
-// Waits, up to a few seconds, for the first 300 ms in which nothing paints: the card's fade,
-// the first frame and one-off arrivals (the sound server's device list) settle at their
-// own pace on a busy machine. A loop that repaints for ever never settles, and the count
+// Waits for the first 300 ms in which nothing paints and no background work is running:
+// the card's fade, the first frame, results computed away from the window (an analysis, a
+// sample's simulation, a save on its way to the disk) and one-off arrivals (the sound
+// server's device list) settle at their own pace on a busy machine, where a computation can
+// take many seconds.
+// A loop that repaints for ever never settles (given up after half a minute), and the count
 // that follows catches it.
 inline void esperarQuietud()
 {
+    const auto calculando = [] {
+        return Medicion::hilosDeCalculo().activeThreadCount() > 0 || Medicion::hilosDeFondo().activeThreadCount() > 0
+               || Medicion::hiloDeGuardado().activeThreadCount() > 0;
+    };
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < 5000) {
+    while (reloj.elapsed() < 30000) {
         Pinturas pinturas;
         esperar(300);
-        if (pinturas.cuantas == 0)
+        if (pinturas.cuantas == 0 && !calculando())
             return;
     }
 }

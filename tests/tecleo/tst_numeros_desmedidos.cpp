@@ -373,7 +373,7 @@ class PruebaNumerosDesmedidos : public QObject {
 
         // What the autosave wrote opens again and holds nothing absurd.
         const QString paquete = e.m().activo()->archivo.value_or(QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!e.m().activo()->sucio, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.m().activo()->sucio && !e.m().guardadoPendiente(), 5000);
         QFile documento(paquete + QStringLiteral("/proyecto.json"));
         QVERIFY(documento.open(QIODevice::ReadOnly));
         const QByteArray texto = documento.readAll();

@@ -20,6 +20,9 @@
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
+#include "SistemaDeDiseno/Componentes/Medidores.h"
+#include "SistemaDeDiseno/TextosCompuestos.h"
+#include "../EnLaToma.h"
 
 #include <typeinfo>
 #include <QPointer>
@@ -90,9 +93,10 @@ protected:
             if (quien == QLatin1String("QObject"))
                 quien = QString::fromLatin1(typeid(*objeto).name());
             // Qt's font cache trims itself every ten seconds for a while after much text
-            // was drawn (by an earlier test of this program): its housekeeping, not work
-            // of the window's.
-            if (quien.endsWith(QLatin1String("QFontCache")))
+            // was drawn (by an earlier test of this program), and its pixmap cache every
+            // ten seconds while it holds pictures (a card's fade, a style's): its
+            // housekeeping, not work of the window's.
+            if (quien.endsWith(QLatin1String("QFontCache")) || quien.endsWith(QLatin1String("QPMCache")))
                 return false;
             ++cuantos;
             if (objeto->parent())
@@ -116,6 +120,18 @@ Proyecto conPosiciones()
         p.plan.posiciones.push_back(q);
     }
     return p;
+}
+
+// The test room open in the program's window in front, its takes played by a scripted
+// engine.
+TurnosDePrueba* alFrenteConTurnos(Programa& programa, const Muestras::Carpeta& carpeta)
+{
+    auto propios = std::make_unique<TurnosDePrueba>();
+    TurnosDePrueba* turnos = propios.get();
+    programa.estudio.ponerTurnos(std::move(propios));
+    programa.abrir(conPosiciones(), carpeta);
+    programa.alFrente();
+    return turnos;
 }
 
 } // namespace
@@ -197,11 +213,7 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        auto propios = std::make_unique<TurnosDePrueba>();
-        TurnosDePrueba* turnos = propios.get();
-        m.ponerTurnos(std::move(propios));
-        programa.abrir(conPosiciones(), carpeta);
-        programa.alFrente();
+        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         const qint64 posicion = 1;
         m.ponerVista(Vista::medicion);
         m.ponerMostrandoRuido(ruido);
@@ -264,6 +276,63 @@ private slots:
         QCOMPARE(graficas.cuantas, 0);
         QCOMPARE(colocador->tarjeta(), tarjeta.data());
         QCOMPARE(sombra->dibujos(), dibujos);
+        turnos->terminarCon(8);
+    }
+
+    // The microphone's meter ticks fifty times a second through a sweep. A tick whose level
+    // lights other segments repaints the meter's bar, and whatever lies under it, and nothing
+    // else: no text of the sweep's screen is laid out again, not its phase, progress or
+    // reminder, nor the meters' labels, read-outs and notes, which already showed each level
+    // once.
+    void unTicDelMedidorSoloMueveElMedidor()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
+        m.ponerVista(Vista::medicion);
+        m.ponerSeleccion(Seleccion::dePosicion(1));
+        esperar(400);
+        Tomador& tomador = m.tomador();
+        const auto nivelDelTic = [](int tic) { return -40 + 2.5 * (tic % 8); };
+        tomador.simularLectura(nivelDelTic(0), -10);
+
+        m.empezarToma(1);
+        QVERIFY(turnos->enMarcha);
+        turnos->avanzar(0.3);
+        Quietud::esperarQuietud();
+        auto* sonando = enLaToma<Sonando>(programa.ventanas);
+        QVERIFY(sonando);
+        QVERIFY(!sonando->entrada()->apagado());
+        // Every level of the loop shown once, as a sweep's first seconds show them.
+        for (int tic = 0; tic < 8; ++tic) {
+            tomador.simularLectura(nivelDelTic(tic), -10);
+            QTest::qWait(20);
+        }
+        Quietud::esperarQuietud();
+        const int compuestos = TextosCompuestos::composicionesDentroDe(sonando);
+        // The texts of the screen that are not the meters': none is drawn on a tick.
+        const std::vector<const QWidget*> medidores{sonando->entrada(), sonando->ruido()};
+        const int dibujados = TextosCompuestos::dibujadosDentroDe(sonando, medidores);
+        const int notas = sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas();
+
+        Pinturas deBarra([&](QWidget* w) { return w == sonando->entrada()->barra(); });
+        Pinturas delResto([&](QWidget* w) {
+            return dentroDe(sonando)(w) && w != sonando && w != sonando->entrada() && w != sonando->entrada()->barra();
+        });
+        Pinturas detras([&](QWidget* w) { return w->window() != sonando->window(); });
+        for (int tic = 1; tic <= 40; ++tic) {
+            tomador.simularLectura(nivelDelTic(tic), -10);
+            QTest::qWait(20);
+            QCOMPARE(TextosCompuestos::composicionesDentroDe(sonando), compuestos);
+            QCOMPARE(TextosCompuestos::dibujadosDentroDe(sonando, medidores), dibujados);
+        }
+        QVERIFY(turnos->enMarcha);
+        QCOMPARE(enLaToma<Sonando>(programa.ventanas), sonando);
+        QVERIFY2(deBarra.cuantas >= 20, qPrintable(QString::number(deBarra.cuantas)));
+        QCOMPARE(sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas(), notas);
+        QCOMPARE(delResto.cuantas, 0);
+        QCOMPARE(detras.cuantas, 0);
         turnos->terminarCon(8);
     }
 

@@ -242,7 +242,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Archivo::abrir(paquete).cliente, largo.chopped(1), 5000);
         // The edits after it reach the disk too.
         e.m().cambiarRecinto(QStringLiteral("Subió el techo"), QStringLiteral("techo"), [](Recinto& r) { r.alto += 0.2; });
-        QTRY_VERIFY_WITH_TIMEOUT(!e.m().activo()->sucio, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.m().activo()->sucio && !e.m().guardadoPendiente(), 5000);
         QCOMPARE(Archivo::abrir(paquete).recinto().alto, e.p().recinto().alto);
         QVERIFY(!e.m().ultimoError());
     }

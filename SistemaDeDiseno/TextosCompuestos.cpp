@@ -1,0 +1,93 @@
+#include "SistemaDeDiseno/TextosCompuestos.h"
+
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Texts that change with every frame (a running time) come and go: past this many the
+// widget starts again from what its next paints draw.
+constexpr size_t kTope = 192;
+
+} // namespace
+
+TextosCompuestos::TextosCompuestos(QWidget* widget) : QObject(widget), widget_(widget) {}
+
+TextosCompuestos::~TextosCompuestos() = default;
+
+size_t TextosCompuestos::Dispersion::operator()(const Clave& c) const
+{
+    return qHashMulti(0, c.texto, c.fuente, int(c.direccion));
+}
+
+TextosCompuestos* TextosCompuestos::delPintor(const QPainter& p)
+{
+    QPaintDevice* d = p.device();
+    const QPaintEngine* motor = p.paintEngine();
+    if (!d || d->devType() != QInternal::Widget || !motor || motor->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto* w = static_cast<QWidget*>(d);
+    if (auto* suyos = w->findChild<TextosCompuestos*>(QString(), Qt::FindDirectChildrenOnly))
+        return suyos;
+    return new TextosCompuestos(w);
+}
+
+int TextosCompuestos::composicionesDentroDe(const QWidget* raiz)
+{
+    int n = 0;
+    for (const TextosCompuestos* t : raiz->findChildren<TextosCompuestos*>())
+        n += t->composiciones_;
+    return n;
+}
+
+int TextosCompuestos::dibujadosDentroDe(const QWidget* raiz, const std::vector<const QWidget*>& salvo)
+{
+    int n = 0;
+    for (const TextosCompuestos* t : raiz->findChildren<TextosCompuestos*>()) {
+        const bool fuera = std::any_of(salvo.begin(), salvo.end(), [t](const QWidget* w) {
+            return w == t->widget_ || w->isAncestorOf(t->widget_);
+        });
+        if (!fuera)
+            n += t->dibujados_;
+    }
+    return n;
+}
+
+const TextosCompuestos::Compuesto& TextosCompuestos::compuesto(const QString& texto, const QFont& fuente,
+                                                               Qt::LayoutDirection direccion)
+{
+    ++dibujados_;
+    Clave clave{texto, fuente, direccion};
+    if (const auto hallado = textos_.find(clave); hallado != textos_.end())
+        return hallado->second;
+    if (textos_.size() >= kTope)
+        textos_.clear();
+    // Laid out as QPainter::drawText lays out a line from a point, for the widget's device.
+    auto disposicion = std::make_shared<QTextLayout>(texto, fuente, widget_);
+    QTextOption opcion;
+    opcion.setTextDirection(direccion);
+    opcion.setWrapMode(QTextOption::NoWrap);
+    disposicion->setTextOption(opcion);
+    disposicion->setCacheEnabled(true);
+    disposicion->beginLayout();
+    QTextLine linea = disposicion->createLine();
+    linea.setLineWidth(std::numeric_limits<int>::max() / 256);
+    linea.setPosition({0, 0});
+    disposicion->endLayout();
+    // Measured as the charts measure the texts they place.
+    const QFontMetricsF m(fuente);
+    Compuesto c{disposicion, m.horizontalAdvance(texto), linea.ascent(), m.tightBoundingRect(texto)};
+    ++composiciones_;
+    return textos_.emplace(std::move(clave), std::move(c)).first->second;
+}
+
+void TextosCompuestos::dibujar(QPainter& p, const Compuesto& c, QPointF base)
+{
+    c.disposicion->draw(&p, {base.x(), base.y() - c.ascenso});
+}

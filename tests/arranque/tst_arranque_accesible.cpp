@@ -135,6 +135,9 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
             porLoDicho.insert(nombre + QLatin1Char('\n') + i->text(QAccessible::Description) + QLatin1Char('\n')
                                   + QString::number(int(i->role())),
                               i);
+        // A drop-down says the option it shows.
+        if (i->role() == QAccessible::ComboBox && i->text(QAccessible::Value).trimmed().isEmpty())
+            faltas << QStringLiteral("drop-down without its value: ") + nombreDe(i);
         if (const auto* campo = qobject_cast<const QLineEdit*>(w); campo && !campo->placeholderText().isEmpty()
                                                                   && nombre == campo->placeholderText().trimmed())
             faltas << QStringLiteral("named by its example text: ") + nombreDe(i);
@@ -269,13 +272,15 @@ QString loDichoBajo(QAccessibleInterface* i)
 }
 
 // Widgets whose painted texts are read-outs a screen reader must find: the status bar's
-// figures, and the rows, badges, key caps and number boxes screens are built of.
+// figures, the rows, badges, key caps and number boxes screens are built of, a position's
+// takes and the take windows' meters.
 bool lecturaJuzgada(const QWidget* w)
 {
     return w->inherits("BarraDeEstado") || w->inherits("Renglon") || w->inherits("Estampa") || w->inherits("Tecla")
            || w->inherits("CajaNumero") || w->inherits("Mezcladora") || w->inherits("BarraDeTitulo")
            || w->inherits("Sonando") || w->inherits("ModoCampo") || w->inherits("FallaDeToma") || w->inherits("TomaTerminada")
-           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas");
+           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas") || w->inherits("TomasDePosicion")
+           || w->inherits("MedidorConRotulo");
 }
 
 // The texts painted under `raiz` that no one reads: a read-out's own painted text must be
@@ -406,6 +411,11 @@ private Q_SLOTS:
                  return v.ventanaEstudio();
              }));
         fila(QStringLiteral("cotización"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("cotizacion")}));
+        // Selection cards with tabs, and the position card with its takes and meter.
+        for (const char* s : {"bocina-A", "superficies", "posicion1"})
+            fila(QStringLiteral("selección: ") + QString::fromLatin1(s),
+                 estudioCon({QStringLiteral("--medido"), QStringLiteral("--vista"), QStringLiteral("recinto"),
+                             QStringLiteral("--seleccion"), QString::fromLatin1(s)}));
         fila(QStringLiteral("exportar"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("exportar")}));
         fila(QStringLiteral("un formulario"), estudioCon({QStringLiteral("--modal"), QStringLiteral("forma")}));
         fila(QStringLiteral("catálogo"), estudioCon({QStringLiteral("--catalogo")}));

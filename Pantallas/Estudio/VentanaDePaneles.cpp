@@ -6,6 +6,7 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
@@ -140,6 +141,10 @@ void VentanaDePaneles::sincronizar(EstudioFacade& modelo)
             v = crear(panel, modelo);
             if (sitio.lugar)
                 v->move(*sitio.lugar);
+            // When it comes to the keyboard, it starts on its first control: never on the
+            // close circle of its bar, which the next Space would press.
+            if (QWidget* primero = Foco::primeroParaTrabajar(v))
+                primero->setFocus(Qt::OtherFocusReason);
         }
         static_cast<PanelSuelto*>(v.data())->aplicacion->olvidar();
         v->show();

@@ -109,10 +109,20 @@ protected:
         p.setPen(Fichas::texto3().actual());
         p.drawText(QRectF(9, 101, width() - 18, 14), Qt::TextSingleLine, Idioma::traducir(plantilla_.medidas()));
     }
+    // The templates are one set of choices, as the use cards are: the arrows move to the
+    // cell beside, above or below and choose it; Home and End to the first and the last.
     void keyPressEvent(QKeyEvent* evento) override
     {
-        if (!Inicio::dejarAlDialogo(evento))
-            Tocable::keyPressEvent(evento);
+        if (Inicio::dejarAlDialogo(evento))
+            return;
+        QWidget* otra = Inicio::opcionHacia(this, evento);
+        if (!otra)
+            return Tocable::keyPressEvent(evento);
+        evento->accept();
+        if (otra == this)
+            return;
+        otra->setFocus(Qt::TabFocusReason);
+        Q_EMIT static_cast<Celda*>(otra)->pulsado();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {

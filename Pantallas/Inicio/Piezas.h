@@ -98,6 +98,12 @@ private:
 // focused choice cell, which Space chooses, leaves them to the dialog: true when it does.
 bool dejarAlDialogo(QKeyEvent* evento);
 
+// Cells that are one set of choices, as radio buttons are (the use cards, the templates):
+// the shown, enabled sibling of `aqui`'s own kind that an arrow key, Home or End goes to,
+// in reading order (by rows, then left to right; Up and Down to the nearest across in the
+// row above or below). Null for any other key, or with no such cell; `aqui` itself at an end.
+QWidget* opcionHacia(const QWidget* aqui, const QKeyEvent* evento);
+
 // A round step badge: its number in a ring, or a check mark when done.
 void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool hecho);
 

@@ -112,15 +112,19 @@ void ponerEn(QWidget* lugar, QWidget* grupo)
     encadenar(lugar, nodosBajo(grupo));
 }
 
+bool esCierre(const QWidget* w)
+{
+    for (const QWidget* a = w ? w->parentWidget() : nullptr; a; a = a->parentWidget())
+        if (const auto* barra = qobject_cast<const BarraDeTitulo*>(a))
+            return barra->botonDeCierre() == w;
+    return false;
+}
+
 QWidget* primeroParaTrabajar(QWidget* raiz)
 {
     if (!raiz)
         return nullptr;
     const QWidget* ventana = raiz->window();
-    const auto esCierre = [](const QWidget* w) {
-        const auto* barra = qobject_cast<const BarraDeTitulo*>(w->parentWidget());
-        return barra && barra->botonDeCierre() == w;
-    };
     for (QWidget* w : paradasBajo(raiz))
         if (loToma(w, ventana, Qt::TabFocus) && !esCierre(w))
             return w;

@@ -18,6 +18,8 @@ QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 // that is shown and enabled, passing over a title bar's close circle; null when there is
 // none.
 QWidget* primeroParaTrabajar(QWidget* raiz);
+// Whether `w` is the close circle of a title bar, which the next Space would press.
+bool esCierre(const QWidget* w);
 
 // Gives `w` the focus its window will hold when it is active, as if the window had opened
 // there: its ring shows only while the person works with the keyboard.

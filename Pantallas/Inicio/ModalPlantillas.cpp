@@ -115,14 +115,8 @@ protected:
     {
         if (Inicio::dejarAlDialogo(evento))
             return;
-        QWidget* otra = Inicio::opcionHacia(this, evento);
-        if (!otra)
-            return Tocable::keyPressEvent(evento);
-        evento->accept();
-        if (otra == this)
-            return;
-        otra->setFocus(Qt::TabFocusReason);
-        Q_EMIT static_cast<Celda*>(otra)->pulsado();
+        if (!Inicio::elegirConFlecha(this, evento))
+            Tocable::keyPressEvent(evento);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {

@@ -136,14 +136,8 @@ protected:
     {
         if (Inicio::dejarAlDialogo(evento))
             return;
-        QWidget* otra = Inicio::opcionHacia(this, evento);
-        if (!otra)
-            return Pulsable::keyPressEvent(evento);
-        evento->accept();
-        if (otra == this)
-            return;
-        otra->setFocus(Qt::TabFocusReason);
-        Q_EMIT static_cast<Tarjeta*>(otra)->pulsado();
+        if (!Inicio::elegirConFlecha(this, evento))
+            Pulsable::keyPressEvent(evento);
     }
 
 protected:

@@ -212,6 +212,19 @@ QWidget* opcionHacia(const QWidget* aqui, const QKeyEvent* evento)
     }
 }
 
+bool elegirConFlecha(Pulsable* aqui, QKeyEvent* evento)
+{
+    auto* otra = static_cast<Pulsable*>(opcionHacia(aqui, evento));
+    if (!otra)
+        return false;
+    evento->accept();
+    if (otra != aqui) {
+        otra->setFocus(Qt::TabFocusReason);
+        Q_EMIT otra->pulsado();
+    }
+    return true;
+}
+
 // ---- drawing helpers
 
 void pintarIcono(QPainter& pintor, Icono icono, const QRectF& caja, double lado, const QColor& color)

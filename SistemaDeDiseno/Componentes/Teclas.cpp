@@ -148,6 +148,8 @@ void Teclas::setOpciones(const QList<Opcion>& opciones)
 {
     opciones_ = opciones;
     encima_ = -1;
+    // With nothing to choose, no stop of the Tab order: a reader would land on an empty set.
+    setFocusPolicy(opciones_.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     updateGeometry();
     moverPulgar(false);
 }

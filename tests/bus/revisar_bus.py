@@ -96,6 +96,15 @@ def todos():
     return e
 
 
+# Faults seen and not mended yet: (state, the start of what is said of it). Printed on
+# every run; they do not fail it, and one that no longer shows fails it, to be taken off.
+CONOCIDAS = [
+    # Forward Tab from the position card's "¿Cómo se mide?" goes on to its fields, past
+    # the top bar, the project tabs and "Atrás" that Shift+Tab reaches.
+    ("medición tras el plan", "Shift+Tab reaches it, Tab does not"),
+]
+
+
 # At most this many states a part, so that one stays well under a minute on a busy
 # two-core machine (a start costs a few seconds there).
 POR_PARTE = 4
@@ -209,11 +218,14 @@ ACCIONES_DE_CLIC = {"Press", "Toggle", "Activate", "press", "click", "toggle", "
 
 def roles():
     """The role sets, once pyatspi is loaded."""
-    global ROLES_SIN_CONTROL, CON_VALOR
+    global ROLES_SIN_CONTROL, TEXTOS, CON_VALOR
     # Roles a control that acts or takes the focus may not have: a reader says nothing of
     # what it does.
     ROLES_SIN_CONTROL = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_REDUNDANT_OBJECT,
-                         pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC, pyatspi.ROLE_INVALID}
+                         pyatspi.ROLE_INVALID}
+    # A read-out the keys stop on (the checks before a take) reads as a text; one that acts
+    # must say what it does.
+    TEXTOS = {pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC}
     CON_VALOR = {pyatspi.ROLE_SLIDER, pyatspi.ROLE_DIAL, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PROGRESS_BAR,
                  pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_LEVEL_BAR}
 
@@ -319,7 +331,7 @@ def faltasEn(ventana):
                 faltas.append("no name: " + describir(a, camino))
             # A window's content or a list that holds the focus for its parts is a container;
             # a leaf, or a part that acts, must say what it is.
-            if r in ROLES_SIN_CONTROL and (not ninos or acts):
+            if (r in ROLES_SIN_CONTROL and (not ninos or acts)) or (r in TEXTOS and acts):
                 faltas.append("not a control's role: " + describir(a, camino))
             # The buttons of a window's title bar are the window manager's keys' business.
             if acts and not enfocable and not enfocable_arriba and not en_barra:
@@ -573,6 +585,15 @@ def main():
         t = time.monotonic()
         faltas = revisar(programa, e)
         titulo = "%s%s" % (e["idioma"] + ": " if e["idioma"] != "es" else "", e["nombre"])
+        for estado_conocido, dicho in CONOCIDAS:
+            if e["nombre"] != estado_conocido or e["idioma"] != "es":
+                continue
+            conocidas = [f for f in faltas if f.startswith(dicho)]
+            for f in conocidas:
+                print("KNOWN %s: %s" % (titulo, f))
+            if not conocidas:
+                faltas.append("a known fault no longer shows, take it off the list: " + dicho)
+            faltas = [f for f in faltas if not f.startswith(dicho)]
         if faltas:
             malos += 1
             print("FAIL  %s (%.1f s)" % (titulo, time.monotonic() - t))

@@ -21,6 +21,7 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Plano.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -557,10 +558,9 @@ void Ventanas::alertar(const QString& titulo, const QString& texto) const
         alerta_(titulo, texto);
         return;
     }
-    QMessageBox caja(QMessageBox::Warning, titulo, QString(), QMessageBox::Ok);
-    TextoPlano::ponerTextos(caja, titulo, texto);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
+    BucleAnidado::Vigilado<QMessageBox> caja(new QMessageBox(QMessageBox::Warning, titulo, QString(), QMessageBox::Ok));
+    TextoPlano::ponerTextos(*caja, titulo, texto);
+    caja.ejecutar();
 }
 
 void Ventanas::avisarAjustesIlegibles(Ajustes& ajustes) const
@@ -657,15 +657,14 @@ void Ventanas::renombrarPlantilla(const QUuid& plantilla)
     const auto it = std::find_if(lista.begin(), lista.end(), [&](const Ajustes::PlantillaPropia& p) { return p.id == plantilla; });
     if (it == lista.end())
         return;
-    QInputDialog dialogo(QApplication::activeWindow());
-    dialogo.setWindowModality(Qt::ApplicationModal);
-    dialogo.setWindowTitle(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
-    dialogo.setLabelText(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
-    dialogo.setTextValue(it->nombre);
-    dialogo.setOkButtonText(Idioma::traducir(QStringLiteral("Renombrar")));
-    dialogo.setCancelButtonText(Idioma::traducir(QStringLiteral("Cancelar")));
-    if (dialogo.exec() == QDialog::Accepted)
-        ajustes().renombrarPlantilla(plantilla, dialogo.textValue());
+    BucleAnidado::Vigilado<QInputDialog> dialogo(new QInputDialog(BucleAnidado::ventanaDe(nullptr)));
+    dialogo->setWindowTitle(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo->setLabelText(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo->setTextValue(it->nombre);
+    dialogo->setOkButtonText(Idioma::traducir(QStringLiteral("Renombrar")));
+    dialogo->setCancelButtonText(Idioma::traducir(QStringLiteral("Cancelar")));
+    if (dialogo.ejecutar() == QDialog::Accepted)
+        ajustes().renombrarPlantilla(plantilla, dialogo->textValue());
 }
 
 void Ventanas::agregarMaterial()

@@ -136,6 +136,7 @@ MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> fra
             update();
         });
         connect(modelo_, &EstudioFacade::falloDelMicrofonoCambio, this, [this] {
+            leer();
             updateGeometry();
             update();
         });
@@ -151,6 +152,8 @@ void MedidorConRotulo::leer()
 {
     // A screen reader finds what it paints: the level as read, and its note.
     QStringList textos{lectura()};
+    if (apagado() && modelo_->falloDelMicrofono())
+        textos << Idioma::traducir(*modelo_->falloDelMicrofono()).remove(QStringLiteral("**"));
     if (!textoDeNota_.isEmpty())
         textos << Idioma::traducir(textoDeNota_).remove(QStringLiteral("**"));
     Accesible::leerComo(this, QAccessible::Grouping, textos);

@@ -76,8 +76,8 @@ void terminarSinPreguntar(Ventanas& ventanas)
 } // namespace
 
 Delegado::Delegado(QStringList argumentos, std::unique_ptr<Instancia::Turno> turno, QObject* padre)
-    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)), turno_(std::move(turno)),
-      estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>())
+    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)),
+      estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>()), turno_(std::move(turno))
 {
     // Scroll bars follow the desktop's own setting; the program keeps none of its own.
     QSettings().remove(QStringLiteral("AppleShowScrollBars"));

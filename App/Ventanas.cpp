@@ -490,22 +490,35 @@ bool Ventanas::puedeSalir()
                         {nombres.join(QStringLiteral(", "))}));
     if (respuesta != Pedidos::AlSalir::apartar)
         return respuesta == Pedidos::AlSalir::perder;
-    // What could not be written anywhere keeps the program open, with the reason.
-    QStringList fallidos;
-    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
+    // What could not be written anywhere keeps the program open, with the reason. What
+    // went where the next start may not find it (the temporary folder, or no note could be
+    // left for it) is said before the program ends.
+    QStringList fallidos, dichos;
+    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_)) {
         if (!a.paquete)
             fallidos << textoDelApartado(a);
-    if (fallidos.isEmpty())
+        else if (a.enLaTemporal() || a.sinNota)
+            dichos << textoDelApartado(a);
+    }
+    if (fallidos.isEmpty()) {
+        if (!dichos.isEmpty())
+            alertar(Idioma::traducir(QStringLiteral("Cambios guardados aparte")), dichos.join(QLatin1Char('\n')));
         return true;
+    }
     alertar(Idioma::traducir(QStringLiteral("No se pudo salir")), fallidos.join(QLatin1Char('\n')));
     return false;
 }
 
 QString Ventanas::textoDelApartado(const EnDisco::Apartado& a)
 {
-    return a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
-                                       {a.nombre, QDir::toNativeSeparators(*a.paquete)})
-                     : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"), {a.nombre, a.motivo});
+    if (!a.paquete)
+        return Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"), {a.nombre, a.motivo});
+    if (a.enLaTemporal())
+        return Idioma::formato(QStringLiteral("Los cambios de «%@» no cupieron en ninguna carpeta del programa: quedaron en «%@», "
+                                              "en la carpeta temporal, que el sistema vacía. Muévelos a otra carpeta."),
+                               {a.nombre, QDir::toNativeSeparators(*a.paquete)});
+    return Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
+                           {a.nombre, QDir::toNativeSeparators(*a.paquete)});
 }
 
 void Ventanas::guardarSinPreguntar()
@@ -514,9 +527,16 @@ void Ventanas::guardarSinPreguntar()
     guardarMarcoDelEstudio();
     Ajustes::compartidos().guardarLoPendiente();
     estudio_.guardarAhora(false);
+    QStringList textos;
     for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
-        std::fputs((textoDelApartado(a) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        textos << textoDelApartado(a);
+    if (textos.isEmpty())
+        return;
+    std::fputs((textos.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
+    // No window is left to say it, and the note for the next start may not have reached a
+    // full disk: the desktop says it now.
+    estudio_.avisarAlEscritorio(Idioma::traducir(QStringLiteral("Cambios guardados aparte")), textos.join(QLatin1Char('\n')));
 }
 
 void Ventanas::avisarApartados() const

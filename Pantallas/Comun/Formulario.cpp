@@ -71,6 +71,13 @@ Desplegable* Formulario::desplegable(int fila, const QList<Opcion>& opciones, co
     return d;
 }
 
+void Formulario::accept()
+{
+    if (revision_ && !revision_())
+        return;
+    QDialog::accept();
+}
+
 void Formulario::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class Boton;
 class CampoDeTexto;
 class Desplegable;
@@ -30,6 +32,11 @@ public:
     // A drop-down over both columns, called `nombre`; it shows the option picked.
     Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor, const QString& nombre = {});
 
+    // Asked when the form is confirmed: false keeps it open with what was typed (the check
+    // says why, as the model's refusals do).
+    void ponerRevision(std::function<bool()> revision) { revision_ = std::move(revision); }
+    void accept() override;
+
     Modal* tarjeta() const { return tarjeta_; }
     Boton* botonConfirmar() const { return confirmar_; }
     Boton* botonCancelar() const { return cancelar_; }
@@ -45,4 +52,5 @@ private:
     Boton* cancelar_;
     Boton* confirmar_;
     QWidget* primero_ = nullptr;
+    std::function<bool()> revision_;
 };

@@ -138,6 +138,9 @@ void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>
     auto f = formulario(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
                         QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
     CampoDeTexto* nombre = f->campo(0, 0, 2, QStringLiteral("antes de medir"), {}, QStringLiteral("Nombre"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se guardó la versión"), QStringLiteral("Nombre"), nombre->texto());
+    });
     if (f.ejecutar() != QDialog::Accepted)
         return;
     estudio.guardarVersion(nombre->texto().isEmpty() ? tr_("sin nombre") : nombre->texto());
@@ -155,6 +158,10 @@ void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
     auto f = formulario(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
                         Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
     CampoDeTexto* resto = f->campo(0, 0, 2, QString(), partes.resto, QStringLiteral("Nombre"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se cambió el nombre de la propuesta"), QStringLiteral("Nombre"),
+                                      Escrito::recortar(resto->texto()));
+    });
     if (f.ejecutar() == QDialog::Accepted)
         estudio.renombrarVersion(version, resto->texto());
 }
@@ -167,6 +174,11 @@ void agregarPartida(EstudioFacade& estudio)
     CampoDeTexto* cantidad = f->campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
     CampoDeTexto* unidad = f->campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
     CampoDeTexto* precio = f->campo(2, 0, 2, QStringLiteral("Precio unitario"));
+    f->ponerRevision([&] {
+        const QString titulo = QStringLiteral("No se agregó la partida");
+        return estudio.cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), sinBordes(concepto->texto()))
+               && estudio.cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad->texto());
+    });
     if (f.ejecutar() != QDialog::Accepted)
         return;
     const auto leida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto());
@@ -181,6 +193,10 @@ void agregarExclusion(EstudioFacade& estudio)
     auto f = formulario(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
                         QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
     CampoDeTexto* texto = f->campo(0, 0, 2, QStringLiteral("Permisos y licencias"), {}, QStringLiteral("Texto"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"),
+                                      sinBordes(texto->texto()));
+    });
     if (f.ejecutar() != QDialog::Accepted)
         return;
     const QString exclusion = sinBordes(texto->texto());
@@ -205,6 +221,9 @@ void agregarCapaPropia(EstudioFacade& estudio)
     CampoDeTexto* densidad = f->campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
     CampoDeTexto* modulo = f->campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
     CampoDeTexto* perdida = f->campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la capa"), QStringLiteral("Nombre"), sinBordes(nombre->texto()));
+    });
     if (f.ejecutar() != QDialog::Accepted)
         return;
     const auto leida = leerCapa(nombre->texto(), T(tipo->valor().toInt()), espesor->texto(), densidad->texto(),

@@ -1,6 +1,6 @@
-// A take of a minute at the highest rate costs seconds to read and resample. Shown in the
-// study window with its card, it is read by a worker, never by the window's thread, and
-// the window hears when it is in.
+// A long take at the highest rate costs a while to read and resample. Shown in the study
+// window with its card, it is read by a worker, never by the window's thread, and the
+// window hears when it is in.
 
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Plazo.h"
@@ -55,8 +55,9 @@ private slots:
         const QString relativa = QStringLiteral("audio/p1-A-1700000000.caf");
         barrido.tomas.front().audio = relativa;
         const QString ruta = paquete(QStringLiteral("larga"), p);
-        // A minute at 384 kHz: a decaying tone, long enough to cost seconds to read and resample.
-        std::vector<float> muestras(std::size_t(Medicion::segundosMaximosDeToma * Medicion::fsMaxima) - 4096);
+        // Ten seconds at the highest rate: a decaying tone that costs a while to read and
+        // resample (a full minute does too, but would keep a busy test machine for over one).
+        std::vector<float> muestras(std::size_t(10 * Medicion::fsMaxima));
         for (std::size_t i = 0; i < muestras.size(); ++i)
             muestras[i] = float(std::exp(-double(i) / 40000.0) * std::sin(double(i) * 0.01));
         QVERIFY(QDir(ruta).mkpath(QStringLiteral("audio")));

@@ -215,6 +215,7 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     pin->setFondos(Fichas::control(), Fichas::control());
     pin->setFixedSize(24, 24);
     TextoPlano::ponerAyuda(*pin, Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)")));
+    pin->setAccessibleName(Idioma::traducir(QStringLiteral("Regresarlo a la columna")));
     pin->cursorDeMano();
     auto* icono = new VIcono(QStringLiteral("pin"), 13, pin);
     icono->setColor(Fichas::texto3());

@@ -140,7 +140,10 @@ void VentanaDeTarjeta::rehacer()
     }
     layout()->addWidget(tarjeta_);
     // The window starts on the card's first control, not on the close circle of its bar.
-    if (QWidget* primero = Foco::primeroParaTrabajar(tarjeta_); primero && (!focusWidget() || Foco::esCierre(focusWidget())))
+    // The old card's focus went as it was hidden: to the window itself, or to no one.
+    QWidget* foco = focusWidget();
+    if (QWidget* primero = Foco::primeroParaTrabajar(tarjeta_);
+        primero && (!foco || !tarjeta_->isAncestorOf(foco) || Foco::esCierre(foco)))
         primero->setFocus(Qt::OtherFocusReason);
     tarjeta_->enfocarPestana(pestanaEnfocada);
     // Named by the card it holds, for a screen reader that names a window by its title.

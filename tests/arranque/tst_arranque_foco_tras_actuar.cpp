@@ -400,8 +400,6 @@ private slots:
                 vistos << inicio;
             return vistos;
         };
-        QEXPECT_FAIL("medición tras planear", "forward Tab from the position card's last key goes on to its fields, "
-                                              "past the top bar, the project tabs and Atrás; not mended yet", Continue);
         const QList<QWidget*> adelante = vuelta(Qt::NoModifier);
         const QList<QWidget*> atras = vuelta(Qt::ShiftModifier);
         QStringList faltan;
@@ -432,13 +430,11 @@ private slots:
     {
         QFETCH(int, caso);
         const std::function<QString()> loQueQueda = actuar(caso);
-        QEXPECT_FAIL("«Agregar partida…» y Return", "the form is not yet filled from the test's nested loop", Abort);
+        QEXPECT_FAIL("«Agregar partida…» y Return", "the measured sample opened this way has no quotation yet, so no form to fill", Abort);
         QVERIFY2(loQueQueda, "the action could not be done");
         QTRY_VERIFY(QApplication::focusWidget());
         QWidget* foco = QApplication::focusWidget();
-        QEXPECT_FAIL("una tarjeta arrancada", "the torn-off card still opens on its close circle; not mended yet", Abort);
         QVERIFY2(!espacioDestruye(foco), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
-        QEXPECT_FAIL("F6 a un panel suelto", "the floating panel's first control, its dock key, has no name yet", Abort);
         QVERIFY2(!foco->accessibleName().isEmpty() || foco->inherits("Plano"), qPrintable(cual(foco)));
         QVERIFY2(!foco->accessibleName().startsWith(QStringLiteral("Quilvano")), qPrintable(cual(foco)));
         const QString antes = loQueQueda();

@@ -126,7 +126,8 @@ Teclas::Teclas(QWidget* padre) : Componente(padre), animacion_(new QVariantAnima
 {
     static const bool instalado = (QAccessible::installFactory(accesoDeTeclas), true);
     Q_UNUSED(instalado);
-    setFocusPolicy(Qt::StrongFocus);
+    // No stop until it has keys to choose from.
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     cursorDeMano();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

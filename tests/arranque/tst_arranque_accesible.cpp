@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMultiHash>
 #include <QPaintEngine>
@@ -319,6 +320,38 @@ QStringList pintadosSinLeer(QAccessibleInterface* raiz)
     return faltas;
 }
 
+// The parts under `raiz` that show the pointing hand, so act on a click, and that no key
+// reaches: neither they nor what holds them (a row of keys moved through with the arrows)
+// take the focus by Tab. A window's circles and its bar answer the window's own keys.
+QStringList soloConElRaton(QAccessibleInterface* raiz)
+{
+    QStringList faltas;
+    auto* ventana = qobject_cast<QWidget*>(raiz->object());
+    if (!ventana)
+        return faltas;
+    const auto conTab = [ventana](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(ventana);
+    };
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !w->testAttribute(Qt::WA_SetCursor)
+            || w->cursor().shape() != Qt::PointingHandCursor)
+            continue;
+        bool llega = false;
+        for (const QWidget* a = w; a && !llega; a = a->parentWidget()) {
+            llega = conTab(a) || (a->focusProxy() && conTab(a->focusProxy())) || a->inherits("Semaforos")
+                    || a->inherits("BarraDeTitulo");
+            if (a == ventana)
+                break;
+        }
+        if (!llega)
+            faltas << QStringLiteral("acts on a click, no key reaches it: %1 «%2» in %3")
+                          .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                               w->parentWidget() ? QString::fromLatin1(w->parentWidget()->metaObject()->className())
+                                                 : QString());
+    }
+    return faltas;
+}
+
 // A state of the program: what to do to a fresh controller, and the window it shows.
 using Estado = std::function<QWidget*(Ventanas&, EstudioFacade&, InicioFacade&)>;
 
@@ -480,6 +513,13 @@ private Q_SLOTS:
     void cadaTextoPintadoSeLee()
     {
         abrirYRevisar(pintadosSinLeer);
+    }
+
+    // A part a person clicks is one the keys reach too.
+    void cadaParteConElRatonLlegaConTeclas_data() { cadaControlSeLeeComoSeVe_data(); }
+    void cadaParteConElRatonLlegaConTeclas()
+    {
+        abrirYRevisar(soloConElRaton);
     }
 
 private:

@@ -96,18 +96,6 @@ def todos():
     return e
 
 
-# Faults seen and not mended yet: (state, the start of what is said of it). Printed on
-# every run; they do not fail it.
-CONOCIDAS = [
-    # Forward Tab from the position card's "¿Cómo se mide?" goes on to its fields, past
-    # the top bar, the project tabs and "Atrás" that Shift+Tab reaches.
-    ("medición tras el plan", "Shift+Tab reaches it, Tab does not"),
-    ("medición tras el plan", "Tab reaches it, Shift+Tab does not"),
-    # The proposals' keys of the before-and-after chart hold the focus with no key drawn.
-    ("diseño: antes", "not a control's role: panel «Versiones»"),
-]
-
-
 # At most this many states a part, so that one stays well under a minute on a busy
 # two-core machine (a start costs a few seconds there).
 POR_PARTE = 4
@@ -421,6 +409,9 @@ def vuelta(mayusculas, tope=160):
         vistas.append(k)
         if inicio is None:
             inicio = k
+    # Where the lap started is one of its stops too.
+    if inicio is not None and inicio not in vistas:
+        vistas.append(inicio)
     return vistas
 
 
@@ -588,13 +579,6 @@ def main():
         t = time.monotonic()
         faltas = revisar(programa, e)
         titulo = "%s%s" % (e["idioma"] + ": " if e["idioma"] != "es" else "", e["nombre"])
-        for estado_conocido, dicho in CONOCIDAS:
-            if e["nombre"] != estado_conocido or e["idioma"] != "es":
-                continue
-            conocidas = [f for f in faltas if f.startswith(dicho)]
-            for f in conocidas:
-                print("KNOWN %s: %s" % (titulo, f))
-            faltas = [f for f in faltas if not f.startswith(dicho)]
         if faltas:
             malos += 1
             print("FAIL  %s (%.1f s)" % (titulo, time.monotonic() - t))

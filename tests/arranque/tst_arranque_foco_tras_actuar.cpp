@@ -134,10 +134,13 @@ class FocoTrasActuar : public QObject {
         FocoTrasActuar& t = *this;
         switch (caso) {
         case 0: { // «Agregar partida…» y Return
-            QWidget* ventana = t.abrirEstudio({QStringLiteral("--medido"), QStringLiteral("--salidas"), QStringLiteral("cotizacion")});
-            Boton* agregar = ventana ? botonQueEmpieza(ventana, QStringLiteral("Agregar partida")) : nullptr;
-            if (!agregar)
+            // A quotation made as a person makes one: "Cotizar v…" in the design view.
+            if (!t.pulsarEnElDiseno(QStringLiteral("Cotizar ")))
                 return {};
+            QWidget* ventana = t.programa->ventanas.ventanaEstudio();
+            if (!QTest::qWaitFor([&] { return t.programa->estudio.cotizacion() && botonQueEmpieza(ventana, QStringLiteral("Agregar partida")); }))
+                return {};
+            Boton* agregar = botonQueEmpieza(ventana, QStringLiteral("Agregar partida"));
             llegarConTab(agregar);
             // The form opens in a loop of its own: a concept and a price, then Return.
             QTimer::singleShot(300, qApp, [] {
@@ -430,7 +433,6 @@ private slots:
     {
         QFETCH(int, caso);
         const std::function<QString()> loQueQueda = actuar(caso);
-        QEXPECT_FAIL("«Agregar partida…» y Return", "the measured sample opened this way has no quotation yet, so no form to fill", Abort);
         QVERIFY2(loQueQueda, "the action could not be done");
         QTRY_VERIFY(QApplication::focusWidget());
         QWidget* foco = QApplication::focusWidget();

@@ -522,11 +522,11 @@ private Q_SLOTS:
     void cadaParteConElRatonLlegaConTeclas_data() { cadaControlSeLeeComoSeVe_data(); }
     void cadaParteConElRatonLlegaConTeclas()
     {
-        abrirYRevisar(soloConElRaton, "the library's rows are chosen by a click only; not mended yet");
+        abrirYRevisar(soloConElRaton);
     }
 
 private:
-    void abrirYRevisar(const std::function<QStringList(QAccessibleInterface*)>& revisar, const char* enElCatalogo = nullptr)
+    void abrirYRevisar(const std::function<QStringList(QAccessibleInterface*)>& revisar)
     {
         QFETCH(Estado, estado);
         QFETCH(QString, idioma);
@@ -547,8 +547,6 @@ private:
         QVERIFY(raiz);
         QVERIFY2(!generico(raiz->role()), "the window is read as a filler");
         const QStringList faltas = revisar(raiz);
-        if (enElCatalogo)
-            QEXPECT_FAIL("catálogo", enElCatalogo, Abort);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("\n"))));
     }
 };

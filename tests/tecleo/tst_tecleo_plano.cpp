@@ -111,14 +111,7 @@ private Q_SLOTS:
     void loElegidoSeMueveUnPaso()
     {
         QFETCH(MovidaConTecla, caso);
-        Proyecto sala = Sala::proyecto();
-        for (int n = 1; n <= 3; ++n) {
-            Posicion q;
-            q.numero = n;
-            q.x = n;
-            q.y = 2;
-            sala.plan.posiciones.push_back(q);
-        }
+        const Proyecto sala = Sala::conPosiciones(3);
         ConPlano b(sala);
         b.m().ponerVista(caso.vista);
         b.m().ponerHerramienta(Herramienta::elegir);

@@ -63,6 +63,12 @@ public:
         capa->addWidget(vista);
         setWindowTitle(QStringLiteral("Quilvano"));
     }
+    // Called by what it shows, then by the program: a screen reader names a window by its
+    // title, and every one of the program's would read alike.
+    void titular(const QString& que)
+    {
+        setWindowTitle(que.isEmpty() ? QStringLiteral("Quilvano") : que + QStringLiteral(" — Quilvano"));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -220,6 +226,15 @@ void Ventanas::abrirEstudio()
     if (!ventanaEstudio_) {
         ventanaEstudio_ = armar(new VentanaEstudio(estudio_), 1180, 760, true, QStringLiteral("estudio"));
         ventanaEstudio_->setMinimumSize(1040, 640);
+        // Named by the project it shows.
+        const auto titular = [this] {
+            const Proyecto* p = estudio_.proyecto();
+            static_cast<Marco*>(ventanaEstudio_.data())
+                ->titular(p && !p->nombre.trimmed().isEmpty() ? p->nombre.trimmed() : Idioma::traducir(QStringLiteral("Sin proyecto")));
+        };
+        connect(&estudio_, &EstudioFacade::activoIDCambio, ventanaEstudio_, titular);
+        connect(&estudio_, &EstudioFacade::abiertosCambio, ventanaEstudio_, titular);
+        titular();
         const QByteArray guardado = QSettings().value(QStringLiteral("ventanas/") + marcoDelEstudio).toByteArray();
         if (!guardado.isEmpty())
             ventanaEstudio_->restoreGeometry(guardado);
@@ -273,8 +288,12 @@ void Ventanas::irALaSiguienteVentana()
     QWidget* siguiente = ronda[(aqui + 1) % ronda.size()];
     siguiente->raise();
     siguiente->activateWindow();
+    // Where the keyboard was in that window, else its first control: never the close
+    // circle of its bar, which the next Space would press.
     QWidget* foco = siguiente->focusWidget();
-    if (!foco || !foco->isVisible())
+    if (!foco || !foco->isVisible() || Foco::esCierre(foco))
+        foco = Foco::primeroParaTrabajar(siguiente);
+    if (!foco)
         foco = Foco::primeroEn(siguiente);
     if (foco)
         foco->setFocus(Qt::ShortcutFocusReason);
@@ -287,6 +306,7 @@ void Ventanas::abrirInicio()
         connect(vista, &VentanaInicio::abrir, this, &Ventanas::pedirArchivo);
         connect(vista, &VentanaInicio::medirSinProyecto, this, &Ventanas::medirSinProyecto);
         ventanaInicio_ = armar(vista, 780, 560, false, QStringLiteral("inicio"));
+        static_cast<Marco*>(ventanaInicio_.data())->titular(Idioma::traducir(QStringLiteral("Proyectos")));
     }
     inicio_.recargarRecientes();
     alFrenteYActiva(ventanaInicio_);
@@ -311,6 +331,7 @@ void Ventanas::abrirPrimeraVez()
                 yo->abrirInicio();
             });
         ventanaPrimeraVez_ = armar(vista, 520, 334, false, QStringLiteral("primeraVez"));
+        static_cast<Marco*>(ventanaPrimeraVez_.data())->titular(Idioma::traducir(QStringLiteral("Su archivo de calibración")));
     }
     alFrenteYActiva(ventanaPrimeraVez_);
 }
@@ -327,6 +348,7 @@ void Ventanas::abrirAjustes(const std::optional<QString>& seccion)
         };
         Paginas::presencia() = {&Presencia::avisarSiToca, &Presencia::olvidarTodo, &Presencia::loQueSeEnviaria};
         ventanaAjustes_ = armar(new VentanaAjustes(ajustes()), 900, 640, false, FotoDeVentana::ajustes);
+        static_cast<Marco*>(ventanaAjustes_.data())->titular(Idioma::traducir(QStringLiteral("Ajustes")));
     }
     alFrenteYActiva(ventanaAjustes_);
 }
@@ -359,8 +381,21 @@ void Ventanas::actualizarToma()
         if (ventanaDeToma_)
             ventanaDeToma_->hide();
         tomaMovidaAMano_ = false;
-        if (conElTeclado && ventanaEstudio_ && ventanaEstudio_->isVisible())
+        if (conElTeclado && ventanaEstudio_ && ventanaEstudio_->isVisible()) {
             alFrenteYActiva(ventanaEstudio_);
+            // The control the take was started from may be gone (the guide's button): Qt
+            // then left the study window's focus on its first stop, the logo of the top
+            // bar. The keyboard goes to the canvas instead, where the run goes on.
+            QWidget* foco = ventanaEstudio_->focusWidget();
+            const bool perdido = !focoAntesDeLaToma_ || !focoAntesDeLaToma_->isVisible()
+                                 || focoAntesDeLaToma_ == Foco::primeroEn(ventanaEstudio_);
+            if (auto* estudio = ventanaEstudio_->findChild<VentanaEstudio*>();
+                estudio && perdido && (!foco || !estudio->lienzo()->isAncestorOf(foco))) {
+                QWidget* lienzo = Foco::primeroEn(estudio->lienzo(), Qt::ClickFocus);
+                (lienzo ? lienzo : estudio->lienzo())->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        focoAntesDeLaToma_ = nullptr;
         return;
     }
     if (!ventanaDeToma_) {
@@ -376,6 +411,7 @@ void Ventanas::actualizarToma()
         ventanaDeToma_ = ventana;
     }
     if (!ventanaDeToma_->isVisible()) {
+        focoAntesDeLaToma_ = ventanaEstudio_ ? ventanaEstudio_->focusWidget() : nullptr;
         centrarLaToma();
         alFrenteYActiva(ventanaDeToma_);
     }

@@ -137,6 +137,8 @@ private:
     QPointer<QWidget> ventanaAjustes_;
     QPointer<QWidget> ventanaDeToma_;
     bool tomaMovidaAMano_ = false;
+    // Where the study window's keyboard was when the take window came.
+    QPointer<QWidget> focoAntesDeLaToma_;
     bool centrandoLaToma_ = false;
     Alerta alerta_;
     QList<QAction*> acciones_;

@@ -65,7 +65,12 @@ int ejecutar(QDialog& dialogo)
     QPointer<QDialog> vivo(&dialogo);
     if (dialogo.windowModality() == Qt::NonModal)
         dialogo.setWindowModality(Qt::ApplicationModal);
+    const QPointer<QWidget> debajo = QApplication::activeWindow();
     const int resultado = dialogo.exec();
+    // The window the dialog stood over takes the keyboard back, with the focus it kept, even
+    // where no window manager hands it back.
+    if (debajo && debajo != vivo && debajo->isVisible() && !QApplication::activeWindow())
+        debajo->activateWindow();
     return vivo ? resultado : int(QDialog::Rejected);
 }
 

@@ -11,6 +11,7 @@ paquetes=(
   libbenchmark-dev
   pulseaudio pulseaudio-utils dbus dbus-x11
   poppler-utils fonts-dejavu-core fonts-noto-cjk tzdata xvfb x11-utils
+  at-spi2-core python3-pyatspi
 )
 
 faltan=()

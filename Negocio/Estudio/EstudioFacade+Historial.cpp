@@ -113,6 +113,7 @@ void EstudioFacade::olvidarEdicionesDelRecinto()
     // A drag is abandoned: the live room keeps its last state, without an undo step.
     ponerArrastre(std::nullopt);
     recintoAntesDelArrastre_.reset();
+    posicionesAntesDelArrastre_.reset();
     ponerRecintoAntesDelTrazo(std::nullopt);
 }
 

@@ -128,8 +128,11 @@ void EstudioFacade::moverPosicion(qint64 numero, const Punto& a)
     if (!actual)
         return;
     Abierto tab = *actual;
+    const std::vector<Posicion> antes = tab.proyecto.plan.posiciones;
     if (!Medicion::moverPosicion(tab.proyecto, numero, a))
         return;
+    if (!posicionesAntesDelArrastre_)
+        posicionesAntesDelArrastre_ = antes;
     // Written live during the drag; the save waits for the drop.
     tab.sucio = true;
     ponerActivo(tab);
@@ -145,9 +148,15 @@ void EstudioFacade::soltarPosicion()
     if (!p || std::none_of(p->plan.posiciones.begin(), p->plan.posiciones.end(),
                            [&](const Posicion& x) { return x.numero == numero; }))
         return;
+    std::vector<Posicion> antes = posicionesAntesDelArrastre_.value_or(p->plan.posiciones);
+    posicionesAntesDelArrastre_.reset();
     ponerPosicionArrastrada(std::nullopt);
     ponerSeleccion(Seleccion::dePosicion(static_cast<int>(numero)));
-    editar([&](Proyecto& x) { Medicion::soltarPosicion(x, numero); });
+    editar([&](Proyecto& x) {
+        if (const auto evento = Medicion::soltarPosicion(x, numero))
+            Medicion::apilarPosiciones(x, pilas_, std::move(antes), evento->id);
+    });
+    emit pilasCambio();
     if (Medicion::tieneTomas(*proyecto(), numero))
         avisar({.tono = Aviso::Tono::cuidado,
                 .titulo = Medicion::tituloDePosicionConTomas(numero),

@@ -309,6 +309,9 @@ void EstudioFacade::ponerTarjetaPlegada(bool valor) { asignar(tarjetaPlegada_, v
 void EstudioFacade::ponerArrastrandoTarjeta(bool valor) { asignar(arrastrandoTarjeta_, valor, &EstudioFacade::tarjetaCambio); }
 void EstudioFacade::ponerPosicionArrastrada(std::optional<int> numero)
 {
+    // A drag dropped or given up: the next one starts from the positions it finds.
+    if (!numero)
+        posicionesAntesDelArrastre_.reset();
     asignar(posicionArrastrada_, numero, &EstudioFacade::tarjetaCambio);
 }
 void EstudioFacade::ponerPiezaArrastrada(std::optional<QUuid> id)

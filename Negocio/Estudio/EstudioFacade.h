@@ -1105,6 +1105,7 @@ public:
     void ponerAlturaDelPlan(double metros);
     void ponerRadioMinimo(double metros);
     void aceptarPlan();
+    // A position's drag: moved live, then dropped in one undo step with its history entry.
     void moverPosicion(qint64 numero, const Punto& a);
     void soltarPosicion();
     void devolverPosicion(qint64 numero);
@@ -1421,6 +1422,8 @@ private:
 
     std::optional<Arrastre> arrastre_;
     std::optional<Recinto> recintoAntesDelArrastre_;
+    // The measurement positions as a position's drag found them: its drop's undo step.
+    std::optional<std::vector<Posicion>> posicionesAntesDelArrastre_;
     std::optional<Recinto> recintoAntesDelTrazo_;
     // Not observed: filled by the getter of `subSugerido`.
     mutable std::optional<CacheDelSub> cacheDelSub_;

@@ -155,6 +155,62 @@ std::optional<Punto> lugarIdeal(const Recinto& recinto, Bocina::Letra letra)
     return Colocacion::ideal(letra, recinto);
 }
 
+std::optional<Punto> lugarConTecla(const Recinto& recinto, Bocina::Letra letra, bool imanARejilla)
+{
+    const std::vector<Punto>& v = recinto.vertices;
+    if (v.size() < 3)
+        return std::nullopt;
+    const auto alMuro = [&](const Punto& p) {
+        double menor = INFINITY;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Punto& a = v[i];
+            const Punto& b = v[(i + 1) % v.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y, largo2 = dx * dx + dy * dy;
+            const double t = largo2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / largo2, 0.0, 1.0) : 0;
+            menor = std::min(menor, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+        }
+        return menor;
+    };
+    const auto libre = [&](const Punto& p) {
+        return Acustica::adentro(p, v) && alMuro(p) >= 0.25
+               && std::none_of(recinto.bocinas.begin(), recinto.bocinas.end(), [&](const Bocina& b) {
+                      return std::hypot(b.x - p.x, b.y - p.y) < separacionConTecla - 1e-9;
+                  });
+    };
+    const auto enElPiso = [&](const Punto& p) { return imanARejilla ? Geometria::aLaRejilla(p) : p; };
+    if (const auto ideal = lugarIdeal(recinto, letra); ideal && libre(enElPiso(*ideal)))
+        return enElPiso(*ideal);
+    double x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (const Punto& p : v) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const Punto medio = enElPiso(Punto{(x0 + x1) / 2, (y0 + y1) / 2});
+    // Rings of grid points around the middle, nearest first.
+    const double paso = Geometria::pasoDeRejilla;
+    const int anillos = int(std::ceil(std::max(x1 - x0, y1 - y0) / paso)) + 1;
+    for (int k = 0; k <= anillos; ++k) {
+        std::optional<Punto> mejor;
+        double distancia = INFINITY;
+        for (int i = -k; i <= k; ++i)
+            for (int j = -k; j <= k; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != k)
+                    continue;
+                const Punto p{medio.x + i * paso, medio.y + j * paso};
+                const double d = std::hypot(i, j);
+                if (d < distancia && libre(p)) {
+                    mejor = p;
+                    distancia = d;
+                }
+            }
+        if (mejor)
+            return mejor;
+    }
+    return std::nullopt;
+}
+
 std::optional<EdicionDeRecinto> cambiarBocina(const Recinto& recinto, Bocina::Letra letra, const QString& titulo,
                                               const std::function<void(Bocina&)>& cambio)
 {

@@ -53,6 +53,12 @@ std::optional<BocinaPuesta> ponerBocina(const Recinto& recinto, const Punto& en,
 
 // Where a role's loudspeaker ideally goes (the suggested place for the subwoofer).
 std::optional<Punto> lugarIdeal(const Recinto& recinto, Bocina::Letra letra);
+// Where a role's loudspeaker placed from the keyboard goes: its ideal place when that is
+// free, else the free floor point nearest the middle of the room. Free: inside the floor,
+// off the walls and at least `separacionConTecla` from every other loudspeaker. None in a
+// room with no such point.
+inline constexpr double separacionConTecla = 0.5;
+std::optional<Punto> lugarConTecla(const Recinto& recinto, Bocina::Letra letra, bool imanARejilla);
 
 // Applies `cambio` to the first loudspeaker of the letter; none when it is missing or
 // nothing changes.

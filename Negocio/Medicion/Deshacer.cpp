@@ -134,6 +134,12 @@ std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasD
     return evento;
 }
 
+void apilarPosiciones(const Proyecto& proyecto, PilasDeDeshacer& pilas, std::vector<Posicion> antes, const QUuid& evento)
+{
+    pilas.rehacer.clear();
+    pilas.deshacer.push_back({proyecto.recinto(), evento, std::nullopt, std::move(antes), {}});
+}
+
 namespace {
 
 // The step that takes the project back across `paso`: the room and, for a positions

@@ -64,6 +64,10 @@ std::optional<EventoDelHistorial> registrarPosiciones(Proyecto* proyecto, PilasD
                                                       const QString& detalle,
                                                       const QDateTime& ahora = QDateTime::currentDateTimeUtc());
 
+// Commits an edit of the measurement positions whose history entry `evento` is already
+// written (a position's drop): undo puts `antes` back and marks that entry.
+void apilarPosiciones(const Proyecto& proyecto, PilasDeDeshacer& pilas, std::vector<Posicion> antes, const QUuid& evento);
+
 // Writes the active room's new height (already checked) with its openings under the
 // ceiling, and brings under it too the wall pieces of every proposal and the measurement
 // positions. Returns what else it moved, as it stood before, for the undo step.

@@ -15,7 +15,6 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -67,9 +66,11 @@ private:
 // ---- FilaDeBiblioteca
 
 FilaDeBiblioteca::FilaDeBiblioteca(Material m, bool enUso, QWidget* padre)
-    : Componente(padre), m_(std::move(m)), enUso_(enUso), chispa_(new Chispa(m_.alfa, this))
+    : Pulsable(padre), m_(std::move(m)), enUso_(enUso), chispa_(new Chispa(m_.alfa, this))
 {
     setObjectName(m_.id);
+    setAccessibleName(Idioma::traducir(m_.nombre));
+    connect(this, &Pulsable::pulsado, this, &FilaDeBiblioteca::tomada);
     setFixedHeight(int(alto));
     if (enUso_)
         estampa_ = new Estampa(QStringLiteral("EN USO"), acento(), this);
@@ -86,10 +87,8 @@ void FilaDeBiblioteca::resizeEvent(QResizeEvent*)
     }
 }
 
-void FilaDeBiblioteca::paintEvent(QPaintEvent*)
+void FilaDeBiblioteca::pintar(QPainter& p)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     fileteAbajo(p, this);
     const auto x = tramos(columnas(), width(), espacio);
     const auto ancho = [&](int i) { return x[size_t(i)].second - x[size_t(i)].first; };
@@ -115,18 +114,6 @@ void FilaDeBiblioteca::paintEvent(QPaintEvent*)
     texto(p, QRectF(x[5].first, 0, ancho(5), height()),
           m_.proveedor ? Idioma::traducir(*m_.proveedor) : QStringLiteral("—"), Dibujo::fuente(11.5),
           Fichas::texto2().actual());
-}
-
-void FilaDeBiblioteca::mousePressEvent(QMouseEvent* evento)
-{
-    // Taken here so that the release comes back to the row.
-    evento->setAccepted(evento->button() == Qt::LeftButton);
-}
-
-void FilaDeBiblioteca::mouseReleaseEvent(QMouseEvent* evento)
-{
-    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
-        Q_EMIT tomada();
 }
 
 // ---- ModalCatalogoCompleto

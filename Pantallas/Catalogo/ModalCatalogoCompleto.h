@@ -16,8 +16,9 @@ class QScrollArea;
 class QVBoxLayout;
 class Teclas;
 
-// One treatment of the library browser; a click anywhere on it takes the material.
-class FilaDeBiblioteca : public Componente {
+// One treatment of the library browser; a click anywhere on it, or Space or Return while it
+// holds the focus, takes the material.
+class FilaDeBiblioteca : public Pulsable {
     Q_OBJECT
 public:
     static constexpr double alto = 54;
@@ -33,10 +34,8 @@ Q_SIGNALS:
     void tomada();
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void pintar(QPainter& p) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
     Material m_;

@@ -11,6 +11,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Diseno/Propuestas.h"
 #include "Pantallas/Inspector/Piezas.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
@@ -63,6 +64,8 @@ QWidget* lasVersiones(EstudioFacade& modelo, const Proyecto& proyecto)
         fila->setObjectName(QStringLiteral("version ") + v.id.toString(QUuid::WithoutBraces));
         fila->setRadio(0);
         fila->setActivo(esActiva(v));
+        // One of a set of choices: a screen reader hears which is the active proposal.
+        Accesible::ponerEleccion(fila, Accesible::Eleccion::opcion, esActiva(v));
         fila->setFondos(acentoTenue(), Fichas::resalte());
         fila->disposicion()->addWidget(new Renglon(v.nombre, Formato::pesos(modelo.costo(v)),
                                                    esActiva(v) ? Fichas::acentoTexto() : Fichas::texto()));

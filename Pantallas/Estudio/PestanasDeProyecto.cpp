@@ -189,6 +189,12 @@ void PestanasDeProyecto::abrirPaleta(int i)
     paleta->resize(paleta->sizeHint());
     paleta->move(mapToGlobal(QPoint(int(dot.left()), int(dot.bottom()) + 4)));
     paleta->show();
+    // The keyboard goes into it, on the colour the project has: a screen reader finds the
+    // palette there, and the arrows go on from it.
+    const auto actual = p.color ? std::find(std::begin(colores), std::end(colores), *p.color) : std::end(colores);
+    const int elegido = actual != std::end(colores) ? int(actual - std::begin(colores)) : PaletaDeColores::sinColor;
+    if (TeclaDeZona* tecla = paleta->teclaDe(elegido))
+        tecla->setFocus(Qt::PopupFocusReason);
 }
 
 void PestanasDeProyecto::resizeEvent(QResizeEvent* e)
@@ -290,6 +296,10 @@ PaletaDeColores::PaletaDeColores(std::optional<ColorDeProyecto> actual,
     : Tablero(padre), actual_(actual), elegir_(std::move(elegir))
 {
     setObjectName(QStringLiteral("PaletaDeColores"));
+    // A set of choices to a screen reader, called by its heading: each swatch by its
+    // colour, the current one chosen; the arrows go from one to the next.
+    ponerGrupo(QAccessible::Grouping, QStringLiteral("Color del proyecto"));
+    flechas_ = true;
 }
 
 QSize PaletaDeColores::sizeHint() const { return QSize(12 + 8 * 24 + 7 * 6 + 12, 12 + 16 + 10 + 24 + 10 + 24 + 12); }
@@ -297,10 +307,14 @@ QSize PaletaDeColores::sizeHint() const { return QSize(12 + 8 * 24 + 7 * 6 + 12,
 void PaletaDeColores::colocar()
 {
     zonas_.clear();
-    for (int i = 0; i < 8; ++i)
-        zonas_.push_back({i, QRectF(12 + i * 30, 12 + 16 + 10, 24, 24), Idioma::traducir(QString::fromUtf8(nombresDeColor[i]))});
+    for (int i = 0; i < 8; ++i) {
+        const QString nombre = Idioma::traducir(QString::fromUtf8(nombresDeColor[i]));
+        zonas_.push_back({i, QRectF(12 + i * 30, 12 + 16 + 10, 24, 24), nombre, true, nombre, true, true, 6, nullptr,
+                          Accesible::Eleccion::opcion, actual_ == colores[i]});
+    }
     zonas_.push_back({sinColor, QRectF(12, 12 + 16 + 10 + 24 + 10, width() - 24, 24), {}, true,
-                      Idioma::traducir(QStringLiteral("Sin color")), true, true, 5});
+                      Idioma::traducir(QStringLiteral("Sin color")), true, true, 5, nullptr, Accesible::Eleccion::opcion,
+                      !actual_});
 }
 
 void PaletaDeColores::clic(int id, QMouseEvent*)

@@ -1,4 +1,6 @@
 #include "Pantallas/Estudio/Pintura.h"
+
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Elision.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -281,16 +283,10 @@ void Tablero::ponerTeclas()
     std::vector<QWidget*> cadena;
     for (const Zona& z : zonas_) {
         if (z.control) {
-            // A control that does not take the focus itself brings its stops in their order.
-            std::vector<QWidget*> suyas;
-            if (z.control->focusPolicy() != Qt::NoFocus)
-                suyas.push_back(z.control);
-            else
-                for (QWidget* w = z.control->nextInFocusChain(); w != z.control && z.control->isAncestorOf(w);
-                     w = w->nextInFocusChain())
-                    if (w->focusPolicy() != Qt::NoFocus)
-                        suyas.push_back(w);
-            for (QWidget* w : suyas)
+            // A control comes with all it holds, its stops in their order: a field moved
+            // without the box that hands it the focus would be a stop Tab jumps to from
+            // the box's old place.
+            for (QWidget* w : Foco::nodosBajo(z.control))
                 if (std::find(cadena.begin(), cadena.end(), w) == cadena.end())
                     cadena.push_back(w);
             continue;
@@ -331,18 +327,8 @@ void Tablero::ponerTeclas()
         return;
     cadena_.assign(cadena.begin(), cadena.end());
     // The stops follow one another in the zones' order, right where the board stands in
-    // the window's Tab chain (which only links widgets that take focus).
-    const Qt::FocusPolicy politica = focusPolicy();
-    setFocusPolicy(Qt::TabFocus);
-    QWidget* antes = this;
-    for (QWidget* w : cadena) {
-        const Qt::FocusPolicy suya = w->focusPolicy();
-        if (suya == Qt::NoFocus)
-            continue;
-        QWidget::setTabOrder(antes, w);
-        antes = w;
-    }
-    setFocusPolicy(politica);
+    // the window's Tab chain.
+    Foco::encadenarTras(this, cadena);
 }
 
 QRectF Tablero::zona(int id)

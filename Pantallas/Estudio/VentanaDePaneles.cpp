@@ -6,6 +6,7 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/Regiones.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
@@ -140,6 +141,10 @@ void VentanaDePaneles::sincronizar(EstudioFacade& modelo)
             v = crear(panel, modelo);
             if (sitio.lugar)
                 v->move(*sitio.lugar);
+            // When it comes to the keyboard, it starts on its first control: never on the
+            // close circle of its bar, which the next Space would press.
+            if (QWidget* primero = Foco::primeroParaTrabajar(v))
+                primero->setFocus(Qt::OtherFocusReason);
         }
         static_cast<PanelSuelto*>(v.data())->aplicacion->olvidar();
         v->show();
@@ -210,6 +215,7 @@ QWidget* VentanaDePaneles::crear(Panel panel, EstudioFacade& modelo)
     pin->setFondos(Fichas::control(), Fichas::control());
     pin->setFixedSize(24, 24);
     TextoPlano::ponerAyuda(*pin, Idioma::traducir(QStringLiteral("Regresarlo a la columna (o doble clic en la barra)")));
+    pin->setAccessibleName(Idioma::traducir(QStringLiteral("Regresarlo a la columna")));
     pin->cursorDeMano();
     auto* icono = new VIcono(QStringLiteral("pin"), 13, pin);
     icono->setColor(Fichas::texto3());

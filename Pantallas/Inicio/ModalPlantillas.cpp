@@ -109,9 +109,13 @@ protected:
         p.setPen(Fichas::texto3().actual());
         p.drawText(QRectF(9, 101, width() - 18, 14), Qt::TextSingleLine, Idioma::traducir(plantilla_.medidas()));
     }
+    // The templates are one set of choices, as the use cards are: the arrows move to the
+    // cell beside, above or below and choose it; Home and End to the first and the last.
     void keyPressEvent(QKeyEvent* evento) override
     {
-        if (!Inicio::dejarAlDialogo(evento))
+        if (Inicio::dejarAlDialogo(evento))
+            return;
+        if (!Inicio::elegirConFlecha(this, evento))
             Tocable::keyPressEvent(evento);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override

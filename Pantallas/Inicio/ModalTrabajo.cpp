@@ -136,67 +136,8 @@ protected:
     {
         if (Inicio::dejarAlDialogo(evento))
             return;
-        if (evento->modifiers() != Qt::NoModifier && evento->modifiers() != Qt::KeypadModifier)
-            return Pulsable::keyPressEvent(evento);
-        Tarjeta* otra = nullptr;
-        switch (evento->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End: {
-            const std::vector<Tarjeta*> todas = enOrden();
-            const auto aqui = std::find(todas.begin(), todas.end(), this);
-            if (aqui == todas.end())
-                break;
-            const auto i = aqui - todas.begin();
-            const auto n = std::ssize(todas);
-            const auto j = evento->key() == Qt::Key_Home  ? 0
-                           : evento->key() == Qt::Key_End ? n - 1
-                           : evento->key() == Qt::Key_Left ? std::max<std::ptrdiff_t>(0, i - 1)
-                                                           : std::min<std::ptrdiff_t>(n - 1, i + 1);
-            otra = todas[size_t(j)];
-            break;
-        }
-        case Qt::Key_Up:
-        case Qt::Key_Down: otra = enLaFila(evento->key() == Qt::Key_Down ? 1 : -1); break;
-        default: return Pulsable::keyPressEvent(evento);
-        }
-        evento->accept();
-        if (!otra || otra == this)
-            return;
-        otra->setFocus(Qt::TabFocusReason);
-        Q_EMIT otra->pulsado();
-    }
-
-private:
-    // The cards of the step in reading order: by rows, then left to right.
-    std::vector<Tarjeta*> enOrden() const
-    {
-        std::vector<Tarjeta*> todas;
-        for (Tarjeta* t : parentWidget()->findChildren<Tarjeta*>(QString(), Qt::FindDirectChildrenOnly))
-            if (t->isVisible() && t->isEnabled())
-                todas.push_back(t);
-        std::sort(todas.begin(), todas.end(), [](const Tarjeta* a, const Tarjeta* b) {
-            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-        });
-        return todas;
-    }
-    // The card of the next row down (1) or up (-1) nearest across to this one.
-    Tarjeta* enLaFila(int hacia) const
-    {
-        Tarjeta* mejor = nullptr;
-        std::pair<int, int> distancia{INT_MAX, INT_MAX};
-        for (Tarjeta* t : enOrden()) {
-            const int dy = (t->y() - y()) * hacia;
-            if (dy <= 0)
-                continue;
-            const std::pair<int, int> d{dy, std::abs(t->geometry().center().x() - geometry().center().x())};
-            if (d < distancia) {
-                distancia = d;
-                mejor = t;
-            }
-        }
-        return mejor;
+        if (!Inicio::elegirConFlecha(this, evento))
+            Pulsable::keyPressEvent(evento);
     }
 
 protected:

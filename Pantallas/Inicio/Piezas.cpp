@@ -14,6 +14,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace Inicio {
 
 namespace {
@@ -164,6 +167,61 @@ bool dejarAlDialogo(QKeyEvent* evento)
     if (!sinModificadores || (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter))
         return false;
     evento->ignore();
+    return true;
+}
+
+QWidget* opcionHacia(const QWidget* aqui, const QKeyEvent* evento)
+{
+    if ((evento->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !aqui->parentWidget())
+        return nullptr;
+    std::vector<QWidget*> todas;
+    for (QWidget* w : aqui->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (typeid(*w) == typeid(*aqui) && w->isVisible() && w->isEnabled())
+            todas.push_back(w);
+    std::sort(todas.begin(), todas.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    const auto donde = std::find(todas.begin(), todas.end(), aqui);
+    if (donde == todas.end())
+        return nullptr;
+    const auto i = donde - todas.begin();
+    const auto n = std::ssize(todas);
+    switch (evento->key()) {
+    case Qt::Key_Home: return todas.front();
+    case Qt::Key_End: return todas.back();
+    case Qt::Key_Left: return todas[size_t(std::max<std::ptrdiff_t>(0, i - 1))];
+    case Qt::Key_Right: return todas[size_t(std::min<std::ptrdiff_t>(n - 1, i + 1))];
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int hacia = evento->key() == Qt::Key_Down ? 1 : -1;
+        QWidget* mejor = nullptr;
+        std::pair<int, int> distancia{INT_MAX, INT_MAX};
+        for (QWidget* t : todas) {
+            const int dy = (t->y() - aqui->y()) * hacia;
+            if (dy <= 0)
+                continue;
+            const std::pair<int, int> d{dy, std::abs(t->geometry().center().x() - aqui->geometry().center().x())};
+            if (d < distancia) {
+                distancia = d;
+                mejor = t;
+            }
+        }
+        return mejor ? mejor : const_cast<QWidget*>(aqui);
+    }
+    default: return nullptr;
+    }
+}
+
+bool elegirConFlecha(Pulsable* aqui, QKeyEvent* evento)
+{
+    auto* otra = static_cast<Pulsable*>(opcionHacia(aqui, evento));
+    if (!otra)
+        return false;
+    evento->accept();
+    if (otra != aqui) {
+        otra->setFocus(Qt::TabFocusReason);
+        Q_EMIT otra->pulsado();
+    }
     return true;
 }
 

@@ -19,6 +19,8 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
+class Pulsable;
+
 namespace Inicio {
 
 using Color = std::function<QColor()>;
@@ -97,6 +99,15 @@ private:
 // Return and Enter press a wizard dialog's default button wherever the focus stands; a
 // focused choice cell, which Space chooses, leaves them to the dialog: true when it does.
 bool dejarAlDialogo(QKeyEvent* evento);
+
+// Cells that are one set of choices, as radio buttons are (the use cards, the templates):
+// the shown, enabled sibling of `aqui`'s own kind that an arrow key, Home or End goes to,
+// in reading order (by rows, then left to right; Up and Down to the nearest across in the
+// row above or below). Null for any other key, or with no such cell; `aqui` itself at an end.
+QWidget* opcionHacia(const QWidget* aqui, const QKeyEvent* evento);
+// The arrow key, Home or End of `evento` moves the focus to the cell `opcionHacia` names
+// and chooses it, as a click would; false for any other key.
+bool elegirConFlecha(Pulsable* aqui, QKeyEvent* evento);
 
 // A round step badge: its number in a ring, or a check mark when done.
 void pintarMarcaDePaso(QPainter& pintor, const QRectF& caja, int numero, bool hecho);

@@ -12,6 +12,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -429,6 +430,8 @@ QWidget* nivelDelPlan(EstudioFacade& modelo, const Proyecto& proyecto)
         tarjeta->setFondoEnReposo(Fichas::inset());
         tarjeta->setBordeActivo(acentoBase());
         tarjeta->setActivo(elegido);
+        // One of a set of choices: a screen reader hears which level is the chosen one.
+        Accesible::ponerEleccion(tarjeta, Accesible::Eleccion::opcion, elegido);
         tarjeta->cursorDeMano();
         tarjeta->disposicion()->setContentsMargins(11, 9, 11, 9);
         tarjeta->disposicion()->setSpacing(3);

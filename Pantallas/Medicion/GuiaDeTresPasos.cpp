@@ -8,6 +8,7 @@
 #include "Pantallas/Graficas/Grafica.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -53,6 +54,9 @@ public:
     void ponerPaso(const GuiaDeTresPasos::Paso& paso)
     {
         paso_ = paso;
+        // Read as what it paints: its number and title, its text and the drawing's caption.
+        Accesible::leerComo(this, QAccessible::Section,
+                            {QString::number(numero_) + QStringLiteral(". ") + paso.titulo, QString(paso.texto).remove(QStringLiteral("**")), paso.pie});
         setFixedHeight(int(std::ceil(panelAlto + 10 + std::max(18.0, altoDelTitulo(paso.titulo)) + 10
                                      + altoDeNota(paso.texto, anchoDeColumna, 11))));
         update();
@@ -223,6 +227,8 @@ GuiaDeTresPasos::GuiaDeTresPasos(EstudioFacade& modelo, QWidget* padre)
         pie->insertStretch(1, 1);
     }
     agregarBoton(medir_);
+    // The keyboard starts on the way on, not on the tick that Space would turn.
+    setFocusProxy(medir_);
     connect(medir_, &Boton::pulsado, this, &GuiaDeTresPasos::aMedir);
     connect(this, &Modal::cerrar, this, &GuiaDeTresPasos::cerrarGuia);
     // Esc is the study window's: it closes through the model without honouring the tick.

@@ -6,6 +6,7 @@
 #include "Negocio/Medicion/CifraDeMargen.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -135,13 +136,27 @@ MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> fra
             update();
         });
         connect(modelo_, &EstudioFacade::falloDelMicrofonoCambio, this, [this] {
+            leer();
             updateGeometry();
             update();
         });
         nivel_ = t.nivel();
         pico_ = t.pico();
     }
+    setAccessibleName(Idioma::traducir(rotulo_));
     ponerNiveles(nivel_, pico_);
+    leer();
+}
+
+void MedidorConRotulo::leer()
+{
+    // A screen reader finds what it paints: the level as read, and its note.
+    QStringList textos{lectura()};
+    if (apagado() && modelo_->falloDelMicrofono())
+        textos << Idioma::traducir(*modelo_->falloDelMicrofono()).remove(QStringLiteral("**"));
+    if (!textoDeNota_.isEmpty())
+        textos << Idioma::traducir(textoDeNota_).remove(QStringLiteral("**"));
+    Accesible::leerComo(this, QAccessible::Grouping, textos);
 }
 
 void MedidorConRotulo::ponerNiveles(double nivel, double pico)
@@ -155,11 +170,14 @@ void MedidorConRotulo::ponerNiveles(double nivel, double pico)
     barra_->setPico(apagado() ? -90 : pico);
     if (lectura() != antes || lecturaVerde() != verdeAntes)
         update(0, 0, width(), barra_->y());
+    if (lectura() != antes)
+        leer();
 }
 
 void MedidorConRotulo::ponerNota(QString nota)
 {
     textoDeNota_ = std::move(nota);
+    leer();
     update();
 }
 

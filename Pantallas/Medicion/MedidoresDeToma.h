@@ -73,6 +73,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void leer();
+
     QString rotulo_, textoDeNota_;
     mutable NotaCompuesta nota_, fallo_;
     std::pair<double, double> franja_;

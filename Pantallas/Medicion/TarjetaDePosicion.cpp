@@ -1,4 +1,5 @@
 #include "Pantallas/Medicion/TarjetaDePosicion.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
@@ -64,6 +65,12 @@ void MedidorCompacto::ponerEstado(double nivel, double pico, bool escuchando, st
     barra_->setPico(escuchando ? pico : -90);
     if (cambiaAlto)
         updateGeometry();
+    // Read as it is painted: its caption, the level as read, and what failed.
+    setAccessibleName(Idioma::traducir(QStringLiteral("Entrada del micrófono")));
+    QStringList textos{lectura()};
+    if (fallo_)
+        textos << Idioma::traducir(*fallo_);
+    Accesible::leerComo(this, QAccessible::Grouping, textos);
     update();
 }
 
@@ -218,6 +225,14 @@ void TomasDePosicion::refrescar()
 {
     const Tomador& t = modelo_.tomador();
     medidor_->ponerEstado(t.nivel(), t.pico(), t.escuchando(), modelo_.falloDelMicrofono());
+    // A screen reader finds the rows it paints, each a loudspeaker and its take, and the
+    // broken rule under them.
+    QStringList filas;
+    for (const auto& [letra, e] : modelo_.estado(numero_).bocinas)
+        filas << Idioma::traducir(Bocina::nombre(letra)) + QStringLiteral(" · ") + textoDe(e);
+    if (const QString f = falta(); !f.isEmpty())
+        filas << f;
+    Accesible::leerComo(this, QAccessible::List, filas);
     updateGeometry();
     resizeEvent(nullptr);
     update();

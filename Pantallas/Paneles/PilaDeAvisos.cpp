@@ -2,6 +2,7 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Paneles/MarcoDePanel.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/CierreYRotuloDeCampo.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
@@ -9,6 +10,7 @@
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -79,9 +81,16 @@ private:
 
 } // namespace
 
+static QString tituloDeAviso(const TarjetaDeAviso& tarjeta)
+{
+    return Dibujo::t(tarjeta.aviso().titulo);
+}
+
 TarjetaDeAviso::TarjetaDeAviso(const Aviso& aviso, Cerrar cerrar, Hacer hacer, QWidget* padre)
     : QWidget(padre), aviso_(aviso)
 {
+    // An alert to a screen reader, called by its title, said as it comes.
+    Accesible::leerConLecturas<TarjetaDeAviso, QAccessible::AlertMessage, &tituloDeAviso>();
     setObjectName(QStringLiteral("aviso ") + aviso.titulo);
     setFixedWidth(ancho);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -166,6 +175,13 @@ QColor TarjetaDeAviso::colorDe(Aviso::Tono tono)
     case Aviso::Tono::bien: break;
     }
     return Dibujo::acento();
+}
+
+void TarjetaDeAviso::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    QAccessibleEvent alerta(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alerta);
 }
 
 void TarjetaDeAviso::paintEvent(QPaintEvent*)

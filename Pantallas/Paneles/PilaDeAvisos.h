@@ -31,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     Aviso aviso_;

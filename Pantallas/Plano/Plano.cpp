@@ -688,8 +688,22 @@ void Plano::keyPressEvent(QKeyEvent* evento)
     if (sola && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) && colocaConTecla()) {
         const QSizeF visto = libre(modelo, size());
         modificadores = Qt::NoModifier;
-        clic(QPointF(visto.width() / 2, visto.height() / 2), transformacion());
+        if (modelo.vista() == Vista::recinto && modelo.herramienta() == Herramienta::bocina)
+            ponerBocinaConTecla();
+        else
+            clic(QPointF(visto.width() / 2, visto.height() / 2), transformacion());
         return;
+    }
+    // Ctrl and an arrow move the selected object a step (ten with Shift too), as a drag.
+    const auto mods = evento->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const double paso = mods.testFlag(Qt::ShiftModifier) ? pasoLargoConTecla : pasoConTecla;
+        // The plan's y grows downwards on screen, as its coordinates do.
+        const Punto d = tecla == Qt::Key_Left ? Punto{-paso, 0} : tecla == Qt::Key_Right ? Punto{paso, 0}
+                      : tecla == Qt::Key_Up   ? Punto{0, -paso} : tecla == Qt::Key_Down  ? Punto{0, paso}
+                                              : Punto{0, 0};
+        if ((d.x != 0 || d.y != 0) && moverConTecla(d))
+            return;
     }
     // The arrows go from one object of the plan to the next, as a click on each selects it.
     if (sola || evento->modifiers() == Qt::ShiftModifier) {
@@ -765,6 +779,8 @@ bool Plano::elegirOtro(int paso)
                     objetos.push_back(Seleccion::deCota(c.id));
             for (const auto& muro : Acustica::muros(*r))
                 objetos.push_back(Seleccion::deCara(muro.cara.id));
+            for (size_t i = 0; i < r->vertices.size(); ++i)
+                objetos.push_back(Seleccion::deVertice(int(i)));
         }
     }
     if (objetos.empty())

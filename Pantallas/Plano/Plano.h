@@ -142,6 +142,12 @@ private:
     // Selects the next (`paso` 1) or previous (-1) object a click with the tool in hand
     // would select; false when there is none.
     bool elegirOtro(int paso);
+    // Return with the loudspeaker tool: the next role's loudspeaker where its rules want it.
+    void ponerBocinaConTecla();
+    // Moves the selected loudspeaker, position, opening or corner by `paso` metres, as a
+    // drag of that length would (same rules, one undo step); false when nothing moves.
+    bool moverConTecla(const Punto& paso);
+    static constexpr double pasoConTecla = 0.1, pasoLargoConTecla = 1.0;
     bool conMando() const;
 
     EstudioFacade& modelo;

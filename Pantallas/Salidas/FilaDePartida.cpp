@@ -15,6 +15,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,9 +35,15 @@ public:
     PrecioMostrado(std::function<void(const QString&)> alDobleClic, QWidget* padre)
         : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
     {
+        static const bool instalado = (QAccessible::installFactory(acceso), true);
+        Q_UNUSED(instalado);
+        setObjectName(QStringLiteral("precioMostrado"));
         setFocusPolicy(Qt::TabFocus);
-        setAccessibleName(Idioma::traducir(QStringLiteral("Precio unitario")));
+        // A label's interface made while it was built would stand in for this one.
+        if (QAccessibleInterface* antes = QAccessible::queryAccessibleInterface(this); antes && !dynamic_cast<Acceso*>(antes))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(antes));
     }
+    void editar() { alDobleClic_({}); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { alDobleClic_({}); }
@@ -80,6 +87,33 @@ protected:
     }
 
 private:
+    // A button to a screen reader, that opens the editor; its name ends in the price shown.
+    class Acceso : public QAccessibleWidget {
+    public:
+        explicit Acceso(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+        QString text(QAccessible::Text t) const override
+        {
+            const QString precio = static_cast<const QLabel*>(widget())->text();
+            if (t == QAccessible::Value)
+                return precio;
+            if (t == QAccessible::Name)
+                return widget()->accessibleName() + QStringLiteral(" · ") + precio;
+            return QAccessibleWidget::text(t);
+        }
+        QStringList actionNames() const override { return {pressAction()}; }
+        void doAction(const QString& accion) override
+        {
+            if (accion == pressAction())
+                static_cast<PrecioMostrado*>(widget())->editar();
+        }
+    };
+    static QAccessibleInterface* acceso(const QString&, QObject* objeto)
+    {
+        if (objeto->objectName() != QLatin1String("precioMostrado") || !objeto->isWidgetType())
+            return nullptr;
+        return dynamic_cast<PrecioMostrado*>(objeto) ? new Acceso(static_cast<QWidget*>(objeto)) : nullptr;
+    }
+
     std::function<void(const QString&)> alDobleClic_;
     bool anillo_ = false;
 };
@@ -210,7 +244,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     auto* filaDePrecio = new QHBoxLayout(precio_);
     filaDePrecio->setContentsMargins(0, 0, 0, 0);
     precioMostrado_ = new PrecioMostrado([this](const QString& tecleado) { editarPrecio(tecleado); }, precio_);
-    precioMostrado_->setAccessibleName(precioMostrado_->accessibleName() + deLaPartida);
+    precioMostrado_->setAccessibleName(Idioma::traducir(QStringLiteral("Precio unitario")) + deLaPartida);
     precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());
@@ -231,6 +265,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
         connect(quitarla, &QAction::triggered, this, [this] { quitar(); });
     });
     menu->setFondo(Fichas::panel());
+    menu->boton()->setAccessibleName(Idioma::traducir(QStringLiteral("Más acciones")) + deLaPartida);
 }
 
 void FilaDePartida::editar(const std::function<void(Cotizacion::Partida&)>& cambio)

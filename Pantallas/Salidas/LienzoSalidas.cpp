@@ -198,6 +198,12 @@ void LienzoSalidas::revisar()
     // redrawn later is cheap, a lost edit is not.
     clave_ = nueva;
     contenido_ = nueva.contenido;
+    // A named control of the old content holding its window's focus (the add button a form
+    // was opened from) hands it to its like in the new one, not to whatever follows in the
+    // Tab chain, which may be a card's close circle.
+    QWidget* enfocado = window()->focusWidget();
+    const QString nombreDelFoco =
+        actual_ && enfocado && actual_->isAncestorOf(enfocado) ? enfocado->objectName() : QString();
     if (actual_) {
         // The change may come from a click or a key inside the content being replaced.
         for (FilaDePartida* f : actual_->findChildren<FilaDePartida*>())
@@ -240,6 +246,11 @@ void LienzoSalidas::revisar()
     Foco::ponerEn(this, actual_);
     layout()->addWidget(actual_);
     actual_->show();
+    if (!nombreDelFoco.isEmpty()) {
+        const QList<QWidget*> iguales = actual_->findChildren<QWidget*>(nombreDelFoco);
+        if (iguales.size() == 1)
+            Foco::empezarEn(iguales.front());
+    }
 }
 
 QWidget* LienzoSalidas::hoja(const Cotizacion& c)

@@ -2,12 +2,15 @@
 #include "SistemaDeDiseno/Componentes/RelevoDeFoco.h"
 
 #include "Pantallas/Estudio/Pintura.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,14 +21,20 @@
 
 namespace {
 
-// One tab: its name, semibold and underlined in the accent while chosen.
-class PestanaDeTarjeta : public Componente {
+// One tab: its name, semibold and underlined in the accent while chosen. A page tab to the
+// keyboard and to a screen reader: Space or Return chooses it, the arrows choose the one
+// beside it.
+class PestanaDeTarjeta : public Pulsable {
 public:
-    PestanaDeTarjeta(const QString& nombre, bool activa, std::function<void()> accion, QWidget* padre = nullptr)
-        : Componente(padre), nombre_(nombre), activa_(activa), accion_(std::move(accion))
+    PestanaDeTarjeta(const QString& nombre, bool activa, std::function<void(int paso)> elegir, QWidget* padre = nullptr)
+        : Pulsable(padre), nombre_(nombre), activa_(activa), elegir_(std::move(elegir))
     {
-        cursorDeMano();
         setFixedSize(sizeHint());
+        // The card is made anew with the tab chosen: its tab of the same name takes the focus.
+        setObjectName(QStringLiteral("pestanaDeTarjeta:") + nombre);
+        setAccessibleName(Dibujo::t(nombre));
+        Accesible::ponerEleccion(this, Accesible::Eleccion::pestana, activa);
+        connect(this, &Pulsable::pulsado, this, [this] { elegir_(0); });
     }
     QSize sizeHint() const override
     {
@@ -35,26 +44,27 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p) override
     {
-        QPainter p(this);
         p.setFont(Dibujo::fuente(11.5, activa_ ? QFont::DemiBold : QFont::Normal));
         p.setPen((activa_ ? Fichas::texto() : encima() ? Fichas::texto2() : Fichas::texto3()).actual());
         p.drawText(QRectF(6, 6, width() - 12, height() - 14), Qt::AlignCenter, Dibujo::t(nombre_));
         if (activa_)
             p.fillRect(QRectF(0, height() - 2, width(), 2), Dibujo::acento());
     }
-    void mousePressEvent(QMouseEvent* e) override
+    void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->button() == Qt::LeftButton && accion_)
-            accion_();
+        if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right))
+            return elegir_(e->key() == Qt::Key_Right ? 1 : -1);
+        Pulsable::keyPressEvent(e);
     }
     void alCambiarEncima() override { update(); }
 
 private:
     QString nombre_;
     bool activa_;
-    std::function<void()> accion_;
+    // 0: this tab; ±1: the one beside it.
+    std::function<void(int)> elegir_;
 };
 
 // `texto` in at most two lines of `ancho`, the second ending in "…" when the text goes on
@@ -231,10 +241,12 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
         auto* fila = new QHBoxLayout(filaDePestanas_);
         fila->setContentsMargins(8, 0, 8, 0);
         fila->setSpacing(2);
-        for (int i = 0; i < datos.pestanas.size(); ++i)
-            fila->addWidget(new PestanaDeTarjeta(datos.pestanas[i], i == datos.pestana, [this, i] {
+        const int cuantas = int(datos.pestanas.size());
+        for (int i = 0; i < cuantas; ++i)
+            fila->addWidget(new PestanaDeTarjeta(datos.pestanas[i], i == datos.pestana, [this, i, cuantas](int paso) {
+                const int elegida = (i + paso + cuantas) % cuantas;
                 if (alElegirPestana)
-                    alElegirPestana(i);
+                    alElegirPestana(elegida);
             }));
         fila->addStretch(1);
         cabeza->addWidget(filaDePestanas_);
@@ -416,6 +428,22 @@ void CascaronDeTarjeta::ponerAltoMaximo(double alto)
         return;
     datos_.altoMaximo = alto;
     ajustarAlto();
+}
+
+QString CascaronDeTarjeta::pestanaEnfocada(const QWidget* tarjeta)
+{
+    const QWidget* foco = QApplication::focusWidget();
+    if (!tarjeta || !foco || !tarjeta->isAncestorOf(foco) || !dynamic_cast<const PestanaDeTarjeta*>(foco))
+        return {};
+    return foco->objectName();
+}
+
+void CascaronDeTarjeta::enfocarPestana(const QString& nombre)
+{
+    if (nombre.isEmpty() || !filaDePestanas_)
+        return;
+    if (auto* pestana = filaDePestanas_->findChild<QWidget*>(nombre, Qt::FindDirectChildrenOnly))
+        pestana->setFocus(Qt::TabFocusReason);
 }
 
 QRect CascaronDeTarjeta::rectDePestana(int i) const

@@ -49,6 +49,10 @@ public:
     int pestana() const { return datos_.pestana; }
     BarraDeTitulo* barra() const { return barra_; }
     QScrollArea* cuerpo() const { return cuerpo_; }
+    // The name of the tab holding the focus under `tarjeta`, empty when none does: the card
+    // made anew with another tab chosen gives the focus back to its tab of that name.
+    static QString pestanaEnfocada(const QWidget* tarjeta);
+    void enfocarPestana(const QString& nombre);
     // The clickable rectangle of a tab and of the fold control, for tests.
     QRect rectDePestana(int i) const;
     QWidget* plegador() const { return plegador_; }

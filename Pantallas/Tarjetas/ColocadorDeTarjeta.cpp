@@ -14,6 +14,7 @@
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -79,6 +80,7 @@ void publicarAncla(QWidget* vista, const QString& nombre)
 Flechita::Flechita(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("flechita"));
+    Accesible::soloDibujo(this);
     setFixedSize(lado, lado);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -225,6 +227,7 @@ void ColocadorDeTarjeta::rehacer()
 
     std::optional<QPoint> lugarAnterior;
     QString identidadAnterior;
+    const QString pestanaEnfocada = CascaronDeTarjeta::pestanaEnfocada(tarjeta_);
     QPointer<Tarjetas::Estela> estela;
     if (tarjeta_) {
         if (animar) {
@@ -280,6 +283,7 @@ void ColocadorDeTarjeta::rehacer()
             && (qobject_cast<Plano*>(w) || (!debajo && w->property(Tarjetas::kAncla).toString() == QStringLiteral("lienzo"))))
             debajo = w;
     Foco::ponerTras(debajo, tarjeta_);
+    tarjeta_->enfocarPestana(pestanaEnfocada);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
     if (altoAntesDelPliegue > 0)

@@ -7,6 +7,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Inspector/Secciones.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -60,6 +61,8 @@ EdicionDeAbertura::EdicionDeAbertura(EstudioFacade& modelo, const Abertura& aber
             pila->addWidget(new Filete);
         filas_ << rotulo;
         control->setObjectName(rotulo);
+        // Called by the label a person reads beside it.
+        Accesible::nombrar(control, Idioma::traducir(rotulo));
         pila->addWidget(fila(rotulo, control));
     };
     // A numeric row: the model hears only a typed value that differs from the stored one.

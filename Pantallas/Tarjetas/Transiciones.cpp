@@ -1,5 +1,6 @@
 #include "Pantallas/Tarjetas/Transiciones.h"
 
+#include "SistemaDeDiseno/Componentes/Accesible.h"
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QPainter>
@@ -133,6 +134,7 @@ SombraDeTarjeta::SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarj
       sombras_(sombras ? std::move(sombras) : std::make_shared<SombrasDeTarjeta>())
 {
     setObjectName(QStringLiteral("sombraDeTarjeta"));
+    Accesible::soloDibujo(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     tarjeta_->installEventFilter(this);
@@ -231,6 +233,7 @@ Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<So
     : QWidget(padre)
 {
     setObjectName(QStringLiteral("estelaDeTarjeta"));
+    Accesible::soloDibujo(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QRect marco;
     for (const QWidget* w : partes)

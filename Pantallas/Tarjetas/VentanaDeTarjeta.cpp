@@ -6,7 +6,10 @@
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
+#include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Flotante.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
@@ -114,6 +117,7 @@ void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
         programador_->hecho();
+    const QString pestanaEnfocada = CascaronDeTarjeta::pestanaEnfocada(tarjeta_);
     if (tarjeta_) {
         tarjeta_->hide();
         tarjeta_->deleteLater();
@@ -135,6 +139,16 @@ void VentanaDeTarjeta::rehacer()
         tarjeta_->alAnclar = [this] { anclar(modelo_); };
     }
     layout()->addWidget(tarjeta_);
+    // The window starts on the card's first control, not on the close circle of its bar.
+    // The old card's focus went as it was hidden: to the window itself, or to no one.
+    QWidget* foco = focusWidget();
+    if (QWidget* primero = Foco::primeroParaTrabajar(tarjeta_);
+        primero && (!foco || !tarjeta_->isAncestorOf(foco) || Foco::esCierre(foco)))
+        primero->setFocus(Qt::OtherFocusReason);
+    tarjeta_->enfocarPestana(pestanaEnfocada);
+    // Named by the card it holds, for a screen reader that names a window by its title.
+    const QStringList lecturas = Accesible::lecturas(tarjeta_->barra());
+    setWindowTitle((lecturas.isEmpty() ? QString() : lecturas.front() + QStringLiteral(" — ")) + QStringLiteral("Quilvano"));
     // The top edge stays; the window follows the card's height at its bottom.
     const QPoint arriba = pos();
     tarjeta_->adjustSize();

@@ -12,6 +12,19 @@ namespace {
 constexpr const char* comoSeElige = "quilvanoEleccion";
 constexpr const char* siEsLaElegida = "quilvanoElegida";
 constexpr const char* loQueSeLee = "quilvanoLecturas";
+constexpr const char* comoSeLee = "quilvanoRol";
+constexpr const char* esSoloDibujo = "quilvanoSoloDibujo";
+
+class Dibujado : public QAccessibleWidget {
+public:
+    explicit Dibujado(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        estado.invisible = true;
+        return estado;
+    }
+};
 
 // One of a widget's read-outs: a text, nothing to press.
 class Lectura : public HojaDeWidget {
@@ -99,6 +112,38 @@ void ponerLecturas(QWidget* w, const QStringList& textos)
 QStringList lecturas(const QWidget* w)
 {
     return w->property(loQueSeLee).toStringList();
+}
+
+void soloDibujo(QWidget* w)
+{
+    static const bool instalado = (QAccessible::installFactory([](const QString&, QObject* o) -> QAccessibleInterface* {
+                                       if (!o->isWidgetType() || !o->property(esSoloDibujo).toBool())
+                                           return nullptr;
+                                       return new Dibujado(static_cast<QWidget*>(o));
+                                   }),
+                                   true);
+    Q_UNUSED(instalado);
+    w->setProperty(esSoloDibujo, true);
+}
+
+void leerComo(QWidget* w, QAccessible::Role rol, const QStringList& textos)
+{
+    static const bool instalado = (QAccessible::installFactory([](const QString&, QObject* o) -> QAccessibleInterface* {
+                                       const QVariant rol = o->property(comoSeLee);
+                                       if (!rol.isValid() || !o->isWidgetType())
+                                           return nullptr;
+                                       return new ConLecturas(static_cast<QWidget*>(o), QAccessible::Role(rol.toInt()));
+                                   }),
+                                   true);
+    Q_UNUSED(instalado);
+    if (w->property(comoSeLee) != int(rol)) {
+        w->setProperty(comoSeLee, int(rol));
+        // An interface made for it before (an event while it was built) would stand in
+        // for this one for as long as it lives.
+        if (QAccessibleInterface* antes = QAccessible::queryAccessibleInterface(w); antes && !dynamic_cast<ConLecturas*>(antes))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(antes));
+    }
+    ponerLecturas(w, textos);
 }
 
 ConLecturas::ConLecturas(QWidget* w, QAccessible::Role rol, std::function<QString(const QWidget&)> nombre)

@@ -54,6 +54,14 @@ private:
     mutable std::vector<QAccessible::Id> lecturas_;
 };
 
+// A widget that only draws around others (a card's shadow, its arrow): a screen reader
+// has nothing to read in it, and passes it as hidden.
+void soloDibujo(QWidget* w);
+
+// A painted widget of no class of its own (a guide's step, a meter) read as `rol`, saying
+// `textos`, already translated, as its read-outs; called again, it says the new ones.
+void leerComo(QWidget* w, QAccessible::Role rol, const QStringList& textos);
+
 // Gives every `W` a `ConLecturas` of role `rol`, its name `nombre(w)` where it has none of
 // its own; call it before the first widget is read.
 template <class W, QAccessible::Role rol, QString (*nombre)(const W&) = nullptr>

@@ -4,6 +4,7 @@
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -146,20 +147,32 @@ Desplegable::Desplegable(const QList<Opcion>& opciones, const QVariant& valor, Q
 
 void Desplegable::setOpciones(const QList<Opcion>& opciones)
 {
+    const QString antes = textoMostrado();
     opciones_ = opciones;
     updateGeometry();
     update();
+    avisarValor(antes);
 }
 
 void Desplegable::setValor(const QVariant& valor, const QString& nombreFuera)
 {
+    const QString antes = textoMostrado();
     valor_ = valor;
     nombreFuera_ = nombreFuera;
     updateGeometry();
     update();
+    avisarValor(antes);
 }
 
-QString Desplegable::nombreMostrado() const
+void Desplegable::avisarValor(const QString& antes)
+{
+    if (antes == textoMostrado() || !QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent evento(this, textoMostrado());
+    QAccessible::updateAccessibility(&evento);
+}
+
+QString Desplegable::textoMostrado() const
 {
     for (const Opcion& o : opciones_)
         if (o.valor == valor_)
@@ -169,7 +182,7 @@ QString Desplegable::nombreMostrado() const
 
 QSize Desplegable::sizeHint() const
 {
-    const double texto = QFontMetricsF(letraDeOpcion()).horizontalAdvance(nombreMostrado());
+    const double texto = QFontMetricsF(letraDeOpcion()).horizontalAdvance(textoMostrado());
     return {int(std::ceil(8 + texto + 7 + 10 + 8)), 24};
 }
 
@@ -181,7 +194,7 @@ void Desplegable::pintar(QPainter& pintor)
     pintor.setPen(Fichas::texto().actual());
     const QRectF texto(8, 0, std::max(0.0, marco.width() - 8 - 7 - 10 - 8), marco.height());
     pintor.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter,
-                    Elision::elidir(QFontMetricsF(letraDeOpcion()), nombreMostrado(), Qt::ElideRight, texto.width() + 0.5));
+                    Elision::elidir(QFontMetricsF(letraDeOpcion()), textoMostrado(), Qt::ElideRight, texto.width() + 0.5));
     pintarIcono(pintor, QStringLiteral("chev"), {marco.right() - 8 - 10, marco.center().y() - 5}, 10,
                 Fichas::texto3().actual());
 }

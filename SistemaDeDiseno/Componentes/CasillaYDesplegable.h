@@ -66,6 +66,8 @@ public:
     // A value outside the options still shows its name when given one.
     void setValor(const QVariant& valor, const QString& nombreFuera = {});
     QSize sizeHint() const override;
+    // The current option's name as shown: what a screen reader reads as its value.
+    QString textoMostrado() const;
 
     // The open menu, while it is open.
     QMenu* menu() const { return menu_; }
@@ -79,7 +81,8 @@ protected:
     void pintar(QPainter& pintor) override;
 
 private:
-    QString nombreMostrado() const;
+    // Tells a screen reader when the shown option changed.
+    void avisarValor(const QString& antes);
 
     QList<Opcion> opciones_;
     QVariant valor_;

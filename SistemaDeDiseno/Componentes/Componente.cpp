@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
@@ -20,6 +21,8 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVariantAnimation>
+
+#include <functional>
 
 namespace Dibujo {
 
@@ -217,28 +220,97 @@ private:
     }
 };
 
-// A knob is a dial that reads its value with its unit.
-class AccesoDePerilla : public QAccessibleWidget {
+// A drop-down reads the option it shows as its value, and as its text for a reader that
+// reads a combo box's text (at-spi).
+class AccesoDeDesplegable : public AccesoDePulsable, public QAccessibleTextInterface {
 public:
-    explicit AccesoDePerilla(Perilla* perilla) : QAccessibleWidget(perilla, QAccessible::Dial) {}
+    explicit AccesoDeDesplegable(Desplegable* desplegable) : AccesoDePulsable(desplegable) {}
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return desplegable()->textoMostrado();
+        return AccesoDePulsable::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        if (tipo == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return AccesoDePulsable::interface_cast(tipo);
+    }
+
+    QString text(int inicio, int fin) const override { return desplegable()->textoMostrado().mid(inicio, fin - inicio); }
+    int characterCount() const override { return int(desplegable()->textoMostrado().size()); }
+    void selection(int, int* inicio, int* fin) const override { *inicio = *fin = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* inicio, int* fin) const override
+    {
+        *inicio = 0;
+        *fin = characterCount();
+        return {};
+    }
+
+private:
+    const Desplegable* desplegable() const { return static_cast<const Desplegable*>(widget()); }
+};
+
+// A control that sets a figure (a knob, a slider): a screen reader reads its value, its
+// range and, for a knob, the value with its unit.
+class AccesoConValor : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    struct Cifras {
+        std::function<double()> valor, minimo, maximo;
+        std::function<QString()> texto;  // none: the figure alone
+    };
+    AccesoConValor(QWidget* w, QAccessible::Role rol, Cifras cifras) : QAccessibleWidget(w, rol), cifras_(std::move(cifras)) {}
+
+    void* interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        if (tipo == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(tipo);
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Value)
             return QAccessibleWidget::text(t);
-        const auto* perilla = static_cast<const Perilla*>(widget());
-        return Perilla::lectura(perilla->valor()) + QLatin1Char(' ') + Dibujo::t(perilla->unidad());
+        return cifras_.texto ? cifras_.texto() : QString::number(cifras_.valor());
     }
+    QVariant currentValue() const override { return cifras_.valor(); }
+    // Set with the keys or the pointer, as a person does.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return cifras_.maximo(); }
+    QVariant minimumValue() const override { return cifras_.minimo(); }
+    QVariant minimumStepSize() const override { return {}; }
+
+private:
+    Cifras cifras_;
 };
 
 QAccessibleInterface* accesoDe(const QString& clase, QObject* objeto)
 {
+    if (auto* desplegable = qobject_cast<Desplegable*>(objeto))
+        return new AccesoDeDesplegable(desplegable);
     if (auto* pulsable = qobject_cast<Pulsable*>(objeto))
         return new AccesoDePulsable(pulsable);
-    if (objeto->inherits("Deslizador"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Slider);
-    if (objeto->inherits("Perilla"))
-        return new AccesoDePerilla(static_cast<Perilla*>(objeto));
+    if (auto* deslizador = qobject_cast<Deslizador*>(objeto))
+        return new AccesoConValor(deslizador, QAccessible::Slider,
+                                  {[deslizador] { return deslizador->valor(); }, [deslizador] { return deslizador->minimo(); },
+                                   [deslizador] { return deslizador->maximo(); }, {}});
+    if (auto* perilla = qobject_cast<Perilla*>(objeto))
+        return new AccesoConValor(perilla, QAccessible::Dial,
+                                  {[perilla] { return perilla->valor(); }, [perilla] { return perilla->bajo(); },
+                                   [perilla] { return perilla->alto(); }, [perilla] {
+                                       return Perilla::lectura(perilla->valor()) + QLatin1Char(' ') + Dibujo::t(perilla->unidad());
+                                   }});
     // A plain widget that is a window (the frame around a screen, a floating panel) is a
     // window to a screen reader, not a filler.
     if (clase == QLatin1String("QWidget") && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())

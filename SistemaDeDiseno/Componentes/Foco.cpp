@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -32,20 +33,6 @@ std::vector<QWidget*> paradasBajo(QWidget* raiz)
     return r;
 }
 
-// Every widget under `raiz` (itself included) in the window's chain order, stops or not:
-// a board places its key stops right after itself, so it moves with them.
-std::vector<QWidget*> nodosBajo(QWidget* raiz)
-{
-    std::vector<QWidget*> r;
-    QWidget* ventana = raiz->window();
-    QWidget* w = ventana;
-    do {
-        if (w == raiz || raiz->isAncestorOf(w))
-            r.push_back(w);
-        w = w->nextInFocusChain();
-    } while (w && w != ventana);
-    return r;
-}
 
 // Runs `hacer` while `w` takes the focus by Tab: `setTabOrder` moves only widgets that
 // take it. A focus proxy takes the policy given to its widget, so it gets its own back.
@@ -64,18 +51,46 @@ void comoParada(QWidget* w, F&& hacer)
         proxy->setFocusPolicy(deProxy);
 }
 
-// Links `nodos` one after another right after `tras` in the window's chain.
-void encadenar(QWidget* tras, const std::vector<QWidget*>& nodos)
+
+
+} // namespace
+
+std::vector<QWidget*> nodosBajo(QWidget* raiz)
 {
+    std::vector<QWidget*> r;
+    QWidget* ventana = raiz->window();
+    QWidget* w = ventana;
+    do {
+        if (w == raiz || raiz->isAncestorOf(w))
+            r.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w && w != ventana);
+    return r;
+}
+
+void encadenarTras(QWidget* tras, const std::vector<QWidget*>& nodos)
+{
+    // While linked, no widget hands its focus on: `setTabOrder` would move the proxy in
+    // its place and leave the widget behind (Tab then jumps from there to the proxy while
+    // Shift+Tab passes it by), and a proxy set again puts its widget back before it.
+    std::vector<std::pair<QWidget*, QPointer<QWidget>>> proxies;
+    for (QWidget* w : nodos)
+        if (QWidget* p = w->focusProxy())
+            proxies.emplace_back(w, p);
+    if (QWidget* p = tras->focusProxy())
+        proxies.emplace_back(tras, p);
+    for (const auto& [w, p] : proxies)
+        w->setFocusProxy(nullptr);
     for (QWidget* w : nodos) {
         if (w == tras || w->window() != tras->window())
             continue;
         comoParada(tras, [&] { comoParada(w, [&] { QWidget::setTabOrder(tras, w); }); });
         tras = w;
     }
+    for (const auto& [w, p] : proxies)
+        if (p)
+            w->setFocusProxy(p);
 }
-
-} // namespace
 
 QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como)
 {
@@ -102,14 +117,22 @@ void ponerTras(QWidget* antes, QWidget* grupo)
     for (QWidget* w : paradasBajo(antes))
         if (w != grupo && !grupo->isAncestorOf(w))
             ultima = w;
-    encadenar(ultima, nodosBajo(grupo));
+    encadenarTras(ultima, nodosBajo(grupo));
 }
 
 void ponerEn(QWidget* lugar, QWidget* grupo)
 {
     if (!lugar || !grupo || lugar->window() != grupo->window() || grupo->isAncestorOf(lugar))
         return;
-    encadenar(lugar, nodosBajo(grupo));
+    encadenarTras(lugar, nodosBajo(grupo));
+}
+
+bool esCierre(const QWidget* w)
+{
+    for (const QWidget* a = w ? w->parentWidget() : nullptr; a; a = a->parentWidget())
+        if (const auto* barra = qobject_cast<const BarraDeTitulo*>(a))
+            return barra->botonDeCierre() == w;
+    return false;
 }
 
 QWidget* primeroParaTrabajar(QWidget* raiz)
@@ -117,14 +140,24 @@ QWidget* primeroParaTrabajar(QWidget* raiz)
     if (!raiz)
         return nullptr;
     const QWidget* ventana = raiz->window();
-    const auto esCierre = [](const QWidget* w) {
-        const auto* barra = qobject_cast<const BarraDeTitulo*>(w->parentWidget());
-        return barra && barra->botonDeCierre() == w;
+    // The content first: a title bar's keys (its pin, its close circle) act on the whole
+    // window at the next Space.
+    const auto enBarra = [](const QWidget* w) {
+        for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (qobject_cast<const BarraDeTitulo*>(a))
+                return true;
+        return false;
     };
-    for (QWidget* w : paradasBajo(raiz))
-        if (loToma(w, ventana, Qt::TabFocus) && !esCierre(w))
+    QWidget* deLaBarra = nullptr;
+    for (QWidget* w : paradasBajo(raiz)) {
+        if (!loToma(w, ventana, Qt::TabFocus) || esCierre(w))
+            continue;
+        if (!enBarra(w))
             return w;
-    return nullptr;
+        if (!deLaBarra)
+            deLaBarra = w;
+    }
+    return deLaBarra;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <Qt>
 
+#include <vector>
+
 class QWidget;
 
 namespace Foco {
@@ -15,9 +17,18 @@ namespace Foco {
 QWidget* primeroEn(QWidget* raiz, Qt::FocusPolicy como = Qt::TabFocus);
 
 // The first control a person works with under `raiz`: its first stop in the Tab chain
-// that is shown and enabled, passing over a title bar's close circle; null when there is
-// none.
+// that is shown and enabled and out of a title bar (else the bar's first key that is not
+// its close circle); null when there is none.
 QWidget* primeroParaTrabajar(QWidget* raiz);
+// Whether `w` is the close circle of a title bar, which the next Space would press.
+bool esCierre(const QWidget* w);
+
+// Every widget under `raiz` (itself included) in its window's Tab chain order, stops or
+// not: a board places its key stops right after itself, so it moves with them.
+std::vector<QWidget*> nodosBajo(QWidget* raiz);
+// Links `nodos` one after another right after `tras` in the window's Tab chain, whether
+// they take the focus or not, each widget where it is put and not only its focus proxy.
+void encadenarTras(QWidget* tras, const std::vector<QWidget*>& nodos);
 
 // Gives `w` the focus its window will hold when it is active, as if the window had opened
 // there: its ring shows only while the person works with the keyboard.

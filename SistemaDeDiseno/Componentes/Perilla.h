@@ -14,6 +14,8 @@ public:
             std::function<void(double)> cambiar, QWidget* padre = nullptr);
 
     double valor() const { return valor_; }
+    double bajo() const { return bajo_; }
+    double alto() const { return alto_; }
     const QString& unidad() const { return unidad_; }
     void setValor(double valor);
     QSize sizeHint() const override { return {90, 100}; }

@@ -126,9 +126,10 @@ Teclas::Teclas(QWidget* padre) : Componente(padre), animacion_(new QVariantAnima
 {
     static const bool instalado = (QAccessible::installFactory(accesoDeTeclas), true);
     Q_UNUSED(instalado);
-    setFocusPolicy(Qt::StrongFocus);
+    // No stop, and nothing to click, until it has keys to choose from.
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    cursorDeMano();
+    cursorDeMano(false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     animacion_->setEasingCurve(Fichas::Movimiento::curvaDePulgar());
     animacion_->setDuration(int(std::lround(Fichas::Movimiento::pulgar.duracion() * 1000)));
@@ -148,6 +149,9 @@ void Teclas::setOpciones(const QList<Opcion>& opciones)
 {
     opciones_ = opciones;
     encima_ = -1;
+    // With nothing to choose, no stop of the Tab order: a reader would land on an empty set.
+    setFocusPolicy(opciones_.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    cursorDeMano(!opciones_.isEmpty());
     updateGeometry();
     moverPulgar(false);
 }

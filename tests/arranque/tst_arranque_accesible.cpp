@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMultiHash>
 #include <QPaintEngine>
@@ -135,6 +136,9 @@ QStringList faltasBajo(QAccessibleInterface* raiz)
             porLoDicho.insert(nombre + QLatin1Char('\n') + i->text(QAccessible::Description) + QLatin1Char('\n')
                                   + QString::number(int(i->role())),
                               i);
+        // A drop-down says the option it shows.
+        if (i->role() == QAccessible::ComboBox && i->text(QAccessible::Value).trimmed().isEmpty())
+            faltas << QStringLiteral("drop-down without its value: ") + nombreDe(i);
         if (const auto* campo = qobject_cast<const QLineEdit*>(w); campo && !campo->placeholderText().isEmpty()
                                                                   && nombre == campo->placeholderText().trimmed())
             faltas << QStringLiteral("named by its example text: ") + nombreDe(i);
@@ -269,13 +273,15 @@ QString loDichoBajo(QAccessibleInterface* i)
 }
 
 // Widgets whose painted texts are read-outs a screen reader must find: the status bar's
-// figures, and the rows, badges, key caps and number boxes screens are built of.
+// figures, the rows, badges, key caps and number boxes screens are built of, a position's
+// takes and the take windows' meters.
 bool lecturaJuzgada(const QWidget* w)
 {
     return w->inherits("BarraDeEstado") || w->inherits("Renglon") || w->inherits("Estampa") || w->inherits("Tecla")
            || w->inherits("CajaNumero") || w->inherits("Mezcladora") || w->inherits("BarraDeTitulo")
            || w->inherits("Sonando") || w->inherits("ModoCampo") || w->inherits("FallaDeToma") || w->inherits("TomaTerminada")
-           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas");
+           || w->inherits("AntesDeMedir") || w->inherits("TiraDeBandas") || w->inherits("TomasDePosicion")
+           || w->inherits("MedidorConRotulo");
 }
 
 // The texts painted under `raiz` that no one reads: a read-out's own painted text must be
@@ -310,6 +316,41 @@ QStringList pintadosSinLeer(QAccessibleInterface* raiz)
             if (!std::all_of(trozos.cbegin(), trozos.cend(), [&](const QString& t) { return dicho.contains(t.trimmed()); }))
                 faltas << QStringLiteral("painted, not read: «%1» by ").arg(texto) + nombreDe(i);
         }
+    }
+    return faltas;
+}
+
+// The parts under `raiz` that show the pointing hand, so act on a click, and that no key
+// reaches: neither they nor what holds them (a row of keys moved through with the arrows)
+// take the focus by Tab. A window's circles and its bar answer the window's own keys.
+QStringList soloConElRaton(QAccessibleInterface* raiz)
+{
+    QStringList faltas;
+    auto* ventana = qobject_cast<QWidget*>(raiz->object());
+    if (!ventana)
+        return faltas;
+    const auto conTab = [ventana](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(ventana);
+    };
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !w->testAttribute(Qt::WA_SetCursor)
+            || w->cursor().shape() != Qt::PointingHandCursor)
+            continue;
+        bool llega = false;
+        for (const QWidget* a = w; a && !llega; a = a->parentWidget()) {
+            llega = conTab(a) || (a->focusProxy() && conTab(a->focusProxy())) || a->inherits("Semaforos")
+                    || a->inherits("BarraDeTitulo");
+            if (a == ventana)
+                break;
+        }
+        // A strip whose click does what a key inside it does (a bar and its "open" key).
+        const QList<QWidget*> dentro = w->findChildren<QWidget*>();
+        llega = llega || std::any_of(dentro.cbegin(), dentro.cend(), [&](const QWidget* h) { return conTab(h) && h->isVisible(); });
+        if (!llega)
+            faltas << QStringLiteral("acts on a click, no key reaches it: %1 «%2» in %3")
+                          .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                               w->parentWidget() ? QString::fromLatin1(w->parentWidget()->metaObject()->className())
+                                                 : QString());
     }
     return faltas;
 }
@@ -406,6 +447,11 @@ private Q_SLOTS:
                  return v.ventanaEstudio();
              }));
         fila(QStringLiteral("cotización"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("cotizacion")}));
+        // Selection cards with tabs, and the position card with its takes and meter.
+        for (const char* s : {"bocina-A", "superficies", "posicion1"})
+            fila(QStringLiteral("selección: ") + QString::fromLatin1(s),
+                 estudioCon({QStringLiteral("--medido"), QStringLiteral("--vista"), QStringLiteral("recinto"),
+                             QStringLiteral("--seleccion"), QString::fromLatin1(s)}));
         fila(QStringLiteral("exportar"), estudioCon({QStringLiteral("--salidas"), QStringLiteral("exportar")}));
         fila(QStringLiteral("un formulario"), estudioCon({QStringLiteral("--modal"), QStringLiteral("forma")}));
         fila(QStringLiteral("catálogo"), estudioCon({QStringLiteral("--catalogo")}));
@@ -470,6 +516,13 @@ private Q_SLOTS:
     void cadaTextoPintadoSeLee()
     {
         abrirYRevisar(pintadosSinLeer);
+    }
+
+    // A part a person clicks is one the keys reach too.
+    void cadaParteConElRatonLlegaConTeclas_data() { cadaControlSeLeeComoSeVe_data(); }
+    void cadaParteConElRatonLlegaConTeclas()
+    {
+        abrirYRevisar(soloConElRaton);
     }
 
 private:

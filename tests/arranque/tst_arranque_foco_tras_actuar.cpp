@@ -16,6 +16,9 @@
 #include "Pantallas/Estudio/Pintura.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
+#include "Pantallas/Tarjetas/VentanaDeTarjeta.h"
+#include "Negocio/Ajustes/Ajustes.h"
+#include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
@@ -25,6 +28,9 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +61,27 @@ TeclaDeZona* teclaLlamada(QWidget* ventana, const QString& nombre)
         if (t->isVisible() && t->accessibleName() == nombre)
             return t;
     return nullptr;
+}
+
+// Whether `w` is a close circle, which Space would press, or a tick or a switch, which
+// Space would turn.
+bool espacioDestruye(const QWidget* w)
+{
+    if (!w)
+        return false;
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+        if (const auto* barra = qobject_cast<const BarraDeTitulo*>(a); barra && barra->botonDeCierre() == w)
+            return true;
+    return w->inherits("BotonDeCierre") || w->inherits("Casilla") || w->inherits("Interruptor");
+}
+
+// Answers the dialog a key may open with Esc, so that a nested loop never waits for a person.
+void cerrarLoQueSeAbra()
+{
+    QTimer::singleShot(300, qApp, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    });
 }
 
 // Gives `w` the focus as Tab would have brought it there.
@@ -98,6 +125,108 @@ class FocoTrasActuar : public QObject {
             QTest::keyClick(boton, Qt::Key_Return);
         }
         return boton;
+    }
+
+    // The action of a row of `despuesDeActuarElEspacioNoDestruye`, done; what Space must
+    // then leave as it is, or nothing when the action could not be done.
+    std::function<QString()> actuar(int caso)
+    {
+        FocoTrasActuar& t = *this;
+        switch (caso) {
+        case 0: { // «Agregar partida…» y Return
+            // A quotation made as a person makes one: "Cotizar v…" in the design view.
+            if (!t.pulsarEnElDiseno(QStringLiteral("Cotizar ")))
+                return {};
+            QWidget* ventana = t.programa->ventanas.ventanaEstudio();
+            if (!QTest::qWaitFor([&] { return t.programa->estudio.cotizacion() && botonQueEmpieza(ventana, QStringLiteral("Agregar partida")); }))
+                return {};
+            Boton* agregar = botonQueEmpieza(ventana, QStringLiteral("Agregar partida"));
+            llegarConTab(agregar);
+            // The form opens in a loop of its own: a concept and a price, then Return.
+            QTimer::singleShot(300, qApp, [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Flete"));
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            const size_t antes = t.programa->estudio.cotizacion()->partidas.size();
+            QTest::keyClick(agregar, Qt::Key_Return);
+            if (t.programa->estudio.cotizacion()->partidas.size() != antes + 1)
+                return {};
+            EstudioFacade& e = t.programa->estudio;
+            return [&e] {
+                return QStringLiteral("%1 lines, card %2, view %3")
+                    .arg(e.cotizacion()->partidas.size())
+                    .arg(e.tarjeta() ? e.tarjeta()->tipo.clave() : QStringLiteral("none"))
+                    .arg(int(Vista::Caso(e.vista())));
+            };
+        }
+        case 1: { // F6 a un panel suelto
+            if (!t.abrirEstudio({}))
+                return {};
+            EstudioFacade& e = t.programa->estudio;
+            e.soltarPanel(Panel::capas);
+            QWidget* suelto = VentanaDePaneles::compartida().ventana(Panel::capas);
+            if (!suelto || !QTest::qWaitForWindowExposed(suelto))
+                return {};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            if (!QTest::qWaitForWindowActive(suelto))
+                return {};
+            return [&e] { return QStringLiteral("floating %1").arg(e.panelesSueltos().count(Panel::capas)); };
+        }
+        case 2: { // Esc en la ventana de la toma
+            EstudioFacade& e = t.programa->estudio;
+            e.ponerTurnos(std::make_unique<TurnosDePrueba>());
+            QWidget* ventana = t.abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")});
+            if (!ventana)
+                return {};
+            // Started from the guide's button, which goes with the guide.
+            e.ponerMostrandoGuia(true);
+            QTest::qWait(100);
+            e.ponerMostrandoGuia(false);
+            e.ponerPantallaDeToma(PantallaDeToma::campo(1));
+            QWidget* toma = t.programa->ventanas.ventanaDeToma();
+            if (!toma || !QTest::qWaitForWindowActive(toma))
+                return {};
+            QTest::keyClick(toma->focusWidget() ? toma->focusWidget() : toma, Qt::Key_Escape);
+            if (!QTest::qWaitForWindowActive(ventana))
+                return {};
+            QTest::qWait(100);
+            return [&e] {
+                return QStringLiteral("view %1, take %2, panels %3")
+                    .arg(int(Vista::Caso(e.vista())))
+                    .arg(e.pantallaDeToma().has_value())
+                    .arg(e.panelesSueltos().size());
+            };
+        }
+        case 3: { // una tarjeta arrancada
+            QWidget* ventana = t.abrirEstudio({QStringLiteral("--seleccion"), QStringLiteral("bocina-A")});
+            if (!ventana)
+                return {};
+            EstudioFacade& e = t.programa->estudio;
+            VentanaDeTarjeta::sacar(e, QPoint(760, 160));
+            QWidget* suelta = VentanaDeTarjeta::actual();
+            if (!suelta || !QTest::qWaitForWindowExposed(suelta))
+                return {};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            if (!QTest::qWaitForWindowActive(suelta))
+                return {};
+            return [&e] { return QStringLiteral("card %1").arg(e.tarjeta() ? e.tarjeta()->tipo.clave() : QStringLiteral("none")); };
+        }
+        case 4: { // la guía al abrirse
+            if (!t.abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")}))
+                return {};
+            EstudioFacade& e = t.programa->estudio;
+            e.ponerMostrandoGuia(true);
+            QTest::qWait(300);
+            return [] { return QStringLiteral("guide shown again: %1").arg(Ajustes::compartidos().d().mostrarLaGuia); };
+        }
+        }
+        return {};
     }
 
 private slots:
@@ -241,6 +370,83 @@ private slots:
         QTest::keyClick(primera, Qt::Key_Left);
         QCOMPARE(QApplication::focusWidget(), primera);
         QCOMPARE(programa->inicio.uso(), usoInicial);
+    }
+
+    // A lap of Tab visits every stop a lap of Shift+Tab visits, and no other.
+    void tabYMayusTabDanLaMismaVuelta_data()
+    {
+        QTest::addColumn<QStringList>("opciones");
+        QTest::newRow("medición tras planear")
+            << QStringList{QStringLiteral("--vista"), QStringLiteral("medicion"), QStringLiteral("--simular"), QStringLiteral("plan-listo")};
+        QTest::newRow("recinto con una selección")
+            << QStringList{QStringLiteral("--vista"), QStringLiteral("recinto"), QStringLiteral("--seleccion"), QStringLiteral("bocina-A")};
+    }
+    void tabYMayusTabDanLaMismaVuelta()
+    {
+        QFETCH(QStringList, opciones);
+        QWidget* ventana = abrirEstudio(opciones);
+        QVERIFY(ventana);
+        QTest::qWait(200);
+        QTRY_VERIFY(QApplication::focusWidget());
+        const auto vuelta = [](Qt::KeyboardModifiers teclas) {
+            QList<QWidget*> vistos;
+            QWidget* inicio = QApplication::focusWidget();
+            for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, teclas);
+                QWidget* w = QApplication::focusWidget();
+                if (w == inicio)
+                    break;
+                if (!vistos.contains(w))
+                    vistos << w;
+            }
+            if (inicio && !vistos.contains(inicio))
+                vistos << inicio;
+            return vistos;
+        };
+        const QList<QWidget*> adelante = vuelta(Qt::NoModifier);
+        const QList<QWidget*> atras = vuelta(Qt::ShiftModifier);
+        QStringList faltan;
+        for (QWidget* w : atras)
+            if (!adelante.contains(w))
+                faltan << QStringLiteral("only Shift+Tab reaches ") + cual(w);
+        for (QWidget* w : adelante)
+            if (!atras.contains(w))
+                faltan << QStringLiteral("only Tab reaches ") + cual(w);
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QLatin1Char('\n'))));
+        QVERIFY(adelante.size() > 5);
+    }
+
+    // After each action the focus stands on a control a person goes on with: never a close
+    // circle, a tick or a switch, so that the next Space closes nothing and changes no
+    // setting. `actuar` does the action and returns what Space must leave as it is.
+    void despuesDeActuarElEspacioNoDestruye_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("«Agregar partida…» y Return") << 0;
+        QTest::newRow("F6 a un panel suelto") << 1;
+        QTest::newRow("Esc en la ventana de la toma") << 2;
+        QTest::newRow("una tarjeta arrancada") << 3;
+        QTest::newRow("la guía al abrirse") << 4;
+    }
+
+    void despuesDeActuarElEspacioNoDestruye()
+    {
+        QFETCH(int, caso);
+        const std::function<QString()> loQueQueda = actuar(caso);
+        QVERIFY2(loQueQueda, "the action could not be done");
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(!espacioDestruye(foco), qPrintable(QStringLiteral("the focus went to ") + cual(foco)));
+        QVERIFY2(!foco->accessibleName().isEmpty() || foco->inherits("Plano"), qPrintable(cual(foco)));
+        QVERIFY2(!foco->accessibleName().startsWith(QStringLiteral("Quilvano")), qPrintable(cual(foco)));
+        const QString antes = loQueQueda();
+        cerrarLoQueSeAbra();
+        QTest::keyClick(foco, Qt::Key_Space);
+        QTest::qWait(400);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
+        QCOMPARE(loQueQueda(), antes);
+        programa->estudio.regresarTodoALaVentana();
     }
 };
 

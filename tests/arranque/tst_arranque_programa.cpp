@@ -123,12 +123,12 @@ QByteArray xwininfo(const QProcess& x, QStringList argumentos)
 }
 
 // Whether the study window (the program's widest) is mapped on the X server `x` started;
-// the first start's welcome, also "Quilvano", may show before it.
+// the first start's welcome, also "… — Quilvano", may show before it.
 bool estudioALaVista(const QProcess& x)
 {
     for (const QByteArray& linea : xwininfo(x, {"-root", "-tree"}).split('\n')) {
         const QList<QByteArray> partes = linea.trimmed().split(' ');
-        if (!linea.contains("\"Quilvano\": (") || partes.isEmpty())
+        if (!linea.contains(" Quilvano\": (") || partes.isEmpty())
             continue;
         const QByteArray datos = xwininfo(x, {"-id", QString::fromLatin1(partes.first())});
         const auto ancho = QRegularExpression(QStringLiteral("Width: (\\d+)")).match(QString::fromLatin1(datos));

@@ -17,6 +17,7 @@
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -113,6 +114,7 @@ private slots:
     void laBibliotecaFiltraPorNombreYFamilia();
     void lasTeclasDeFamiliaFiltran();
     void laBibliotecaMarcaLoQueUsaLaPropuesta();
+    void unClicTraeElMaterialALaMano_data();
     void unClicTraeElMaterialALaMano();
     void muchasFilasSeDesplazanDentroDeLaVentana();
     void laTarjetaNoEncogeAlBuscar();
@@ -479,13 +481,38 @@ void PruebaCatalogoEstudio::laBibliotecaMarcaLoQueUsaLaPropuesta()
         QVERIFY2(!f->enUso(), qPrintable(f->material().id));
 }
 
+void PruebaCatalogoEstudio::unClicTraeElMaterialALaMano_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::newRow("clic") << 0;
+    QTest::newRow("Tab y Return") << int(Qt::Key_Return);
+    QTest::newRow("Tab y Espacio") << int(Qt::Key_Space);
+}
+
+// A row is taken by a click, or reached with Tab from the search box and taken with a key.
 void PruebaCatalogoEstudio::unClicTraeElMaterialALaMano()
 {
+    QFETCH(int, tecla);
     BancoDeCatalogo banco;
     banco.modelo->ponerMostrandoCatalogo(true);
     ModalCatalogoCompleto dialogo(*banco.modelo);
     mostrar(dialogo);
-    clic(dialogo.findChild<FilaDeBiblioteca*>(QStringLiteral("panel-50")));
+    auto* fila = dialogo.findChild<FilaDeBiblioteca*>(QStringLiteral("panel-50"));
+    QVERIFY(fila);
+    if (!tecla) {
+        clic(fila);
+    } else {
+        dialogo.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+        dialogo.busqueda()->edicion()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget());
+        for (int i = 0; i < 200 && QApplication::focusWidget() != fila; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == fila, "Tab never reaches the row");
+        QVERIFY(!fila->accessibleName().isEmpty());
+        QVERIFY2(fila->conAnillo(), "the row holds the focus with no ring");
+        QTest::keyClick(fila, Qt::Key(tecla));
+    }
     QCOMPARE(banco.modelo->vista(), Vista::diseno);
     QCOMPARE(banco.modelo->materialDePieza(), QStringLiteral("panel-50"));
     QVERIFY(!banco.modelo->mostrandoCatalogo());

@@ -234,6 +234,37 @@ private Q_SLOTS:
         QVERIFY(e.avisos().back().cuerpo.contains(QStringLiteral("la que moviste a mano volvió")));
     }
 
+    // A drag of many moves is one undo step back to where it began, its entry marked undone;
+    // redo puts the position where it was dropped.
+    void unaPosicionArrastradaSeDeshaceEnUnPaso()
+    {
+        EstudioFacade e;
+        Proyecto p = sala();
+        e.abrir(p, std::nullopt);
+        e.proponerPosiciones();
+        const std::vector<Posicion> antes = e.proyecto()->plan.posiciones;
+        e.moverPosicion(1, {1.5, 1.2});
+        e.moverPosicion(1, {1.6, 1.3});
+        e.soltarPosicion();
+        const std::vector<Posicion> soltadas = e.proyecto()->plan.posiciones;
+        QVERIFY(soltadas != antes);
+        QVERIFY(e.puedeDeshacer());
+        e.deshacer();
+        QCOMPARE(e.proyecto()->plan.posiciones, antes);
+        QVERIFY(e.proyecto()->historial.back().deshecho);
+        e.rehacer();
+        QCOMPARE(e.proyecto()->plan.posiciones, soltadas);
+        QVERIFY(!e.proyecto()->historial.back().deshecho);
+        // A drag given up half way: the next one goes back only to where it began.
+        e.moverPosicion(2, {2.5, 2.5});
+        e.ponerPosicionArrastrada(std::nullopt);
+        const std::vector<Posicion> antesDeOtra = e.proyecto()->plan.posiciones;
+        e.moverPosicion(2, {2.0, 2.0});
+        e.soltarPosicion();
+        e.deshacer();
+        QCOMPARE(e.proyecto()->plan.posiciones, antesDeOtra);
+    }
+
     void soltarUnaPosicionConTomasAvisa()
     {
         EstudioFacade e;

@@ -215,14 +215,7 @@ private Q_SLOTS:
     {
         QFETCH(int, vista);
         Banco b(false);
-        Proyecto sala = Sala::proyecto();
-        for (int n = 1; n <= 3; ++n) {
-            Posicion q;
-            q.numero = n;
-            q.x = n;
-            q.y = 2;
-            sala.plan.posiciones.push_back(q);
-        }
+        const Proyecto sala = Sala::conPosiciones(3);
         b.m().abrir(sala, std::nullopt);
         const bool diseno = Vista::Caso(vista) == Vista::diseno;
         if (diseno) {

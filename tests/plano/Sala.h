@@ -49,6 +49,20 @@ inline Proyecto proyecto()
     return p;
 }
 
+// The room with `cuantas` measuring positions in a row, 1 m apart, numbered from 1.
+inline Proyecto conPosiciones(int cuantas)
+{
+    Proyecto p = proyecto();
+    for (int n = 1; n <= cuantas; ++n) {
+        Posicion q;
+        q.numero = n;
+        q.x = n;
+        q.y = 2;
+        p.plan.posiciones.push_back(q);
+    }
+    return p;
+}
+
 // The model with the project open, and a 1000 × 700 plan of it on screen.
 struct Banco {
     QTemporaryDir carpeta;

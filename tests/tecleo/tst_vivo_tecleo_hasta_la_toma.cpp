@@ -1,7 +1,8 @@
 // A new project measured with the keyboard alone, through the test sound server: from
-// "Proyecto nuevo" on a template with no loudspeakers, a loudspeaker put on the plan by
-// keys, the measurement planned, its positions gone through with the arrows, the guide,
-// the checks, the background noise and the sweep at position 1 to its result.
+// "Proyecto nuevo" on a template with no loudspeakers, two loudspeakers put on the plan by
+// keys where their rule wants them, the measurement planned, its positions gone through
+// with the arrows, the guide, the checks, the background noise and the sweeps at position 1
+// to their result.
 
 #include "Programa.h"
 #include "Tabular.h"
@@ -9,11 +10,14 @@
 #include "App/Teclado.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Dominio/Bocinas/Colocacion.h"
+#include "Negocio/Medicion/BocinasYEscucha.h"
 #include "Negocio/Medicion/Revisiones.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 
 using Tabular::dicho;
 using Tabular::foco;
@@ -69,13 +73,26 @@ private slots:
         QCOMPARE(e.vista(), Vista(Vista::recinto));
         QVERIFY(e.proyecto()->recinto().bocinas.empty());
 
-        // S arms the loudspeaker tool; Return on the plan puts it down.
+        // S arms the loudspeaker tool; Return on the plan puts one down where its card's
+        // rule wants it, and Return again the next one, apart from the first.
         QVERIFY(Tabular::hasta(QStringLiteral("Plano del recinto")));
         tecla(Qt::Key_S);
         QCOMPARE(e.herramienta(), Herramienta::bocina);
         tecla(Qt::Key_Return);
         Programa::asentar();
         QCOMPARE(e.proyecto()->recinto().bocinas.size(), size_t(1));
+        tecla(Qt::Key_Return);
+        Programa::asentar();
+        {
+            const Recinto& r = e.proyecto()->recinto();
+            QCOMPARE(r.bocinas.size(), size_t(2));
+            const Bocina &a = r.bocinas[0], &b = r.bocinas[1];
+            QVERIFY2(std::hypot(a.x - b.x, a.y - b.y) >= Medicion::separacionConTecla - 1e-9,
+                     qPrintable(QString::asprintf("(%.2f, %.2f) and (%.2f, %.2f)", a.x, a.y, b.x, b.y)));
+            for (const Bocina& x : r.bocinas)
+                QVERIFY2(!r.escucha || Colocacion::desviacion(x, r).value_or(0) == 0,
+                         qPrintable(QString::asprintf("%.1f° off its angle", Colocacion::desviacion(x, r).value_or(0))));
+        }
 
         // The measurement view: the plan proposed, its positions gone through by arrows.
         tecla(Qt::Key_2, Qt::ControlModifier);
@@ -146,7 +163,8 @@ private slots:
                          && foco()->accessibleName().startsWith(QStringLiteral("Guardar")),
                      qPrintable(dicho(foco())));
         QVERIFY(!e.proyecto()->barridos.empty());
-        QCOMPARE(e.proyecto()->barridos.back().tomas.size(), size_t(1));
+        // One take for each loudspeaker.
+        QCOMPARE(e.proyecto()->barridos.back().tomas.size(), size_t(2));
     }
 };
 

@@ -256,9 +256,11 @@ std::vector<AjustesFacade::FilaDeProveedor> AjustesFacade::proveedores() const
     }
     for (const QString& nombre : sueltos)
         filas.push_back(fila(nombre, std::nullopt, [&](const Material& m) { return m.proveedor == nombre; }));
-    if (haySin)
+    if (haySin) {
         filas.push_back(fila(QStringLiteral("Sin proveedor"), std::nullopt,
                              [](const Material& m) { return !m.proveedor.has_value(); }));
+        filas.back().sinProveedor = true;
+    }
     return filas;
 }
 

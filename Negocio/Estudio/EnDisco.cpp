@@ -1,5 +1,7 @@
 #include "Negocio/Estudio/EnDisco.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -53,7 +55,8 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         // the two open side by side.
         Proyecto aparte = tab.proyecto;
         aparte.id = QUuid::createUuid();
-        aparte.nombre = Idioma::formato(QStringLiteral("%@ (cambios sin guardar)"), {tab.proyecto.nombre});
+        aparte.nombre = Idioma::formato(QStringLiteral("%@ (cambios sin guardar)"), {Nombres::delProyecto(tab.proyecto)});
+        aparte.nombreDelPrograma = false;
         // Beside its own package, then the projects folder, the backup folder and the
         // settings folder, each folder once: a full disk is not tried twice before one
         // that may have room.
@@ -71,7 +74,7 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
             vistas << clave;
             donde << carpeta;
         }
-        Apartado apartado{tab.proyecto.nombre, std::nullopt, QString()};
+        Apartado apartado{Nombres::delProyecto(tab.proyecto), std::nullopt, QString()};
         try {
             apartado.paquete = Archivo::guardarAparte(aparte, *tab.archivo, donde, d.nombreDelArchivo);
             Recientes::anotar(*apartado.paquete);

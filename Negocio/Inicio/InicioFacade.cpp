@@ -1,5 +1,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Rango.h"
@@ -148,7 +150,10 @@ std::vector<Recientes::Resumen> InicioFacade::filtrados() const
         return recientes_;
     std::vector<Recientes::Resumen> lista;
     std::copy_if(recientes_.begin(), recientes_.end(), std::back_inserter(lista), [&](const Recientes::Resumen& r) {
-        return r.proyecto.nombre.contains(busqueda_, Qt::CaseInsensitive)
+        // What the row shows, and what is stored beneath a name the program wrote.
+        return Nombres::delProyecto(r.proyecto).contains(busqueda_, Qt::CaseInsensitive)
+               || Nombres::delCliente(r.proyecto).contains(busqueda_, Qt::CaseInsensitive)
+               || r.proyecto.nombre.contains(busqueda_, Qt::CaseInsensitive)
                || r.proyecto.cliente.contains(busqueda_, Qt::CaseInsensitive);
     });
     return lista;
@@ -342,8 +347,11 @@ void InicioFacade::guardar(const Proyecto& proyecto, const QString& paquete)
 std::optional<QString> InicioFacade::crear(const std::optional<PlanoDeFondo>& fondo, const std::optional<QString>& imagen)
 {
     Proyecto p;
+    // Typed in the form (or proposed there in the person's language): shown as written.
     p.nombre = recortar(nombre_);
     p.cliente = recortar(cliente_);
+    p.nombreDelPrograma = false;
+    p.clienteDelPrograma = false;
     p.uso = uso_;
     p.creado = Json::ahora();
     p.recintos = {plantilla_.recinto()};
@@ -436,7 +444,8 @@ void InicioFacade::duplicar(const QString& paquete)
         ponerError(Idioma::formato(QStringLiteral("No se pudo leer %@."), {QFileInfo(QDir::cleanPath(paquete)).fileName()}));
         return;
     }
-    p.nombre += QStringLiteral(" copia");
+    p.nombre = Idioma::hecho(Nombres::delProyecto(p) + Idioma::traducir(QStringLiteral(" copia")));
+    p.nombreDelPrograma = false;
     p.id = QUuid::createUuid();
     const QString ruta = Archivo::rutaLibre(p.nombre, p.cliente, opciones());
     const auto fallo = [&](const QString& motivo) {

@@ -41,11 +41,12 @@ QColor mezclado(double k)
     return Fichas::rgb(Primario::mezclar(Fichas::primario().base(), 0xFFFFFF, k));
 }
 
+// The piece's name in the person's language.
 QString nombreDe(const Pieza& pieza)
 {
     if (const auto material = Catalogo::material(pieza.material))
-        return material->nombre;
-    return Pieza::nombre(pieza.tipo);
+        return Catalogo::nombreMostrado(*material);
+    return Idioma::traducir(Pieza::nombre(pieza.tipo));
 }
 
 // A label drawn once the frame's fixed labels are placed: the first form, centred on its
@@ -180,7 +181,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     e.rotulos.trazar(banda);
     const QPointF medio = (a + b) / 2;
     if (!d.fantasma && lambda > 46 && (d.rotular || d.elegida)) {
-        const QString nombre = Idioma::traducir(nombreDe(pieza)).section(QLatin1Char(' '), 0, 0);
+        const QString nombre = nombreDe(pieza).section(QLatin1Char(' '), 0, 0);
         QString rotulo = nombre;
         if (d.elegida && d.apiladas >= 2)
             rotulo = Idioma::formato(QStringLiteral("%@ · de %@ a %@"), {nombre, Formato::m(bordeBajo(pieza), 2),
@@ -217,8 +218,8 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     if (!d.fantasma)
         return;
     const QPointF P = medio + n * (hondo + 26);
-    const QString nombre = Catalogo::material(pieza.material) ? Catalogo::material(pieza.material)->nombre
-                                                          : Idioma::traducir(QStringLiteral("Pieza"));
+    const auto material = Catalogo::material(pieza.material);
+    const QString nombre = material ? Catalogo::nombreMostrado(*material) : Idioma::traducir(QStringLiteral("Pieza"));
     QStringList formas{nombre};
     if (e.modelo.enLaReflexion(pieza))
         formas.prepend(nombre + Idioma::traducir(QStringLiteral(" · 1.ª reflexión")));

@@ -1,6 +1,5 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
 #include "Dominio/Catalogo/TextoDeCotizacion.h"
-#include "Pantallas/Salidas/UnidadDePartida.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Comun/Formato.h"
@@ -32,7 +31,7 @@ namespace {
 class PrecioMostrado : public Texto {
 public:
     PrecioMostrado(std::function<void(const QString&)> alDobleClic, QWidget* padre)
-        : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
+        : Texto(QString(), 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
     {
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(Idioma::traducir(QStringLiteral("Precio unitario")));
@@ -162,7 +161,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
 
-    concepto_ = new Concepto(TextoDeCotizacion::mostrado(partida.concepto), 12);
+    concepto_ = new Concepto(TalCual{TextoDeCotizacion::concepto(partida)}, 12);
     concepto_->setObjectName(QStringLiteral("concepto"));
     QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
@@ -197,9 +196,9 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     });
     filaDeCantidad->addWidget(cantidad_);
     // Every line has a quantity and a price: each says whose it is.
-    const QString deLaPartida = QStringLiteral(" · ") + TextoDeCotizacion::mostrado(partida.concepto);
+    const QString deLaPartida = QStringLiteral(" · ") + TextoDeCotizacion::concepto(partida);
     Accesible::nombrar(cantidad_, Idioma::traducir(QStringLiteral("Cantidad")) + deLaPartida);
-    auto* unidad = new Texto(TextoDeCotizacion::mostrado(unidadMostrada(partida)), 10.5);
+    auto* unidad = new Texto(TalCual{TextoDeCotizacion::unidad(partida)}, 10.5);
     unidad->setColor(Fichas::texto3());
     filaDeCantidad->addWidget(unidad);
     fila->addWidget(cantidad);

@@ -128,6 +128,20 @@ QString bytes(qint64 cuantos)
     return QLocale::c().formattedDataSize(cuantos, 1, QLocale::DataSizeSIFormat);
 }
 
+namespace {
+
+QString conMoneda(const QString& cifra, const std::optional<QString>& codigo)
+{
+    const QString c = codigo.value_or(moneda());
+    if (c == QLatin1String("USD"))
+        return Idioma::traducir(QStringLiteral("US$")) + cifra;
+    if (c == QLatin1String("EUR"))
+        return cifra + QStringLiteral(" €");
+    return QStringLiteral("$") + cifra;
+}
+
+} // namespace
+
 QString pesos(double cantidad, const std::optional<QString>& codigo)
 {
     // A sum that cannot be computed is no amount of money.
@@ -138,12 +152,15 @@ QString pesos(double cantidad, const std::optional<QString>& codigo)
     QString cifra = QLocale(QStringLiteral("es_MX")).toString(redondeada, 'f', 0);
     if (cifra.isEmpty())
         cifra = cabeEnEntero(cantidad) ? QString::number(static_cast<qint64>(cantidad)) : fijo(cantidad, 0);
-    const QString c = codigo.value_or(moneda());
-    if (c == QLatin1String("USD"))
-        return Idioma::traducir(QStringLiteral("US$")) + cifra;
-    if (c == QLatin1String("EUR"))
-        return cifra + QStringLiteral(" €");
-    return QStringLiteral("$") + cifra;
+    return conMoneda(cifra, codigo);
+}
+
+QString pesosExactos(double cantidad, const std::optional<QString>& codigo)
+{
+    if (!std::isfinite(cantidad) || std::nearbyint(cantidad * 100) == std::nearbyint(cantidad) * 100
+        || std::fabs(cantidad) >= 1e15)
+        return pesos(cantidad, codigo);
+    return conMoneda(QLocale(QStringLiteral("es_MX")).toString(cantidad, 'f', 2), codigo);
 }
 
 QString hora(const QDateTime& f)

@@ -15,15 +15,13 @@ const Marcas puntoDecimal{QLatin1Char('.'), QLatin1Char(',')};
 const Marcas comaDecimal{QLatin1Char(','), QLatin1Char('.')};
 
 // The text read by one habit; absent when that habit does not write it so.
-std::optional<double> conMarcas(const QString& texto, const Marcas& m, bool exponente)
+std::optional<double> conMarcas(const QString& texto, const Marcas& m)
 {
     const QString d = QRegularExpression::escape(QString(m.decimal));
     const QString g = QRegularExpression::escape(QString(m.miles));
-    // Plain digits (with an exponent where allowed), or groups of three after a first
-    // group that does not start with 0.
-    const QString e = exponente ? QStringLiteral("([eE][+-]?\\d+)?") : QString();
-    const QRegularExpression forma(QStringLiteral("^[+-]?(?:(?:\\d+(?:%1\\d*)?|%1\\d+)%3|[1-9]\\d{0,2}(?:%2\\d{3})+(?:%1\\d*)?)$")
-                                       .arg(d, g, e));
+    // Plain digits, or groups of three after a first group that does not start with 0.
+    const QRegularExpression forma(QStringLiteral("^[+-]?(?:(?:\\d+(?:%1\\d*)?|%1\\d+)|[1-9]\\d{0,2}(?:%2\\d{3})+(?:%1\\d*)?)$")
+                                       .arg(d, g));
     if (!forma.match(texto).hasMatch())
         return std::nullopt;
     QString limpio = texto;
@@ -36,12 +34,12 @@ std::optional<double> conMarcas(const QString& texto, const Marcas& m, bool expo
     return valor;
 }
 
-Lectura leerCon(const QString& texto, bool exponente)
+Lectura leerCon(const QString& texto)
 {
     const Marcas propias = marcasEnUso();
     const Marcas otras = propias == puntoDecimal ? comaDecimal : puntoDecimal;
-    const std::optional<double> propia = conMarcas(texto, propias, exponente);
-    const std::optional<double> otra = conMarcas(texto, otras, exponente);
+    const std::optional<double> propia = conMarcas(texto, propias);
+    const std::optional<double> otra = conMarcas(texto, otras);
     if (propia && otra && *propia != *otra) {
         const QString a = escribir(*propia, propias), b = escribir(*otra, propias);
         return {std::nullopt, Idioma::formato(QStringLiteral("Puede ser %1$@ o %2$@: escribe %1$@ o %2$@"), {a, b})};
@@ -79,7 +77,7 @@ QString escribir(double valor, const Marcas& marcas)
 
 Lectura leerNumero(const QString& texto)
 {
-    return leerCon(texto, true);
+    return leerCon(texto);
 }
 
 Lectura leer(const QString& texto)
@@ -91,8 +89,8 @@ Lectura leer(const QString& texto)
         t = Escrito::recortar(t.mid(3));
     else if (t.endsWith(QChar(0x20AC)))
         t = Escrito::recortar(t.chopped(1));
-    Lectura lectura = leerCon(t, false);
-    if (!lectura.valor && lectura.motivo.isEmpty()) {
+    Lectura lectura = leerCon(t);
+    if (!lectura.valor && lectura.motivo.isEmpty() && !t.isEmpty()) {
         const Marcas m = marcasEnUso();
         lectura.motivo = Idioma::formato(QStringLiteral("Escribe solo el número, sin letras: %1$@ o %2$@"),
                                          {escribir(1250, m), escribir(12.5, m)});

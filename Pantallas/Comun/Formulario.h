@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class Boton;
 class CampoDeTexto;
 class Desplegable;
@@ -30,9 +32,17 @@ public:
     // A drop-down over both columns, called `nombre`; it shows the option picked.
     Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor, const QString& nombre = {});
 
+    // Checked when the person confirms: a non-empty answer is why the entries are refused.
+    // It is said in an alert over the form, which stays open with everything typed.
+    void setValidar(std::function<QString()> validar) { validar_ = std::move(validar); }
+    // The alert's title for a refusal.
+    void setTituloDelRechazo(const QString& titulo) { tituloDelRechazo_ = titulo; }
+
     Modal* tarjeta() const { return tarjeta_; }
     Boton* botonConfirmar() const { return confirmar_; }
     Boton* botonCancelar() const { return cancelar_; }
+
+    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
@@ -45,4 +55,6 @@ private:
     Boton* cancelar_;
     Boton* confirmar_;
     QWidget* primero_ = nullptr;
+    std::function<QString()> validar_;
+    QString tituloDelRechazo_;
 };

@@ -142,6 +142,9 @@ bool FilaDePartida::precioViejo(const Cotizacion::Partida& partida, qint64 meses
 
 QString FilaDePartida::textoDeInicio(double unitario)
 {
+    // A price with cents starts the edit with them: what the editor shows is what it holds.
+    if (std::isfinite(unitario) && unitario != std::trunc(unitario) && std::fabs(unitario) < 1e15)
+        return CampoNumerico::mostrable(unitario, 0);
     // Beyond what a 64-bit whole number holds, the digits are printed as they are.
     const double entero = std::trunc(unitario);
     if (!std::isfinite(entero) || std::fabs(entero) >= 9.2e18)
@@ -210,7 +213,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     filaDePrecio->setContentsMargins(0, 0, 0, 0);
     precioMostrado_ = new PrecioMostrado([this](const QString& tecleado) { editarPrecio(tecleado); }, precio_);
     precioMostrado_->setAccessibleName(precioMostrado_->accessibleName() + deLaPartida);
-    precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
+    precioMostrado_->setTexto(Formato::pesosExactos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());
     TextoPlano::ponerAyuda(*precioMostrado_, Idioma::traducir(QStringLiteral("Doble clic para cambiar el precio")));

@@ -37,9 +37,12 @@ bool cabeEnEntero(double valor)
     return std::isfinite(valor) && std::fabs(valor) < 9.2e18;
 }
 
-QString sinPuntos(QString texto)
+// Month names abbreviated by the locale lose their point ("sep.", "set."), but in German,
+// which writes the point of an abbreviation and of the day's number ("5. Dez. 2026").
+QString sinPuntos(QString texto, const QLocale& idioma)
 {
-    texto.remove(QLatin1Char('.'));
+    if (idioma.language() != QLocale::German)
+        texto.remove(QLatin1Char('.'));
     return texto;
 }
 
@@ -171,7 +174,7 @@ QString hora(const QDateTime& f)
 QString fecha(const QDateTime& f, const QString& plantilla, const QLocale& idioma)
 {
     // Already in the interface language: a label that translates it again finds nothing to do.
-    return Idioma::hecho(sinPuntos(idioma.toString(f.toLocalTime(), plantilla)));
+    return Idioma::hecho(sinPuntos(idioma.toString(f.toLocalTime(), plantilla), idioma));
 }
 
 QString fecha(const QDateTime& f, const QString& plantilla)
@@ -187,6 +190,7 @@ QString fechaCorta(const QDateTime& f, const QLocale& idioma)
     case QLocale::English: return fecha(f, QStringLiteral("MMM d"), idioma);
     case QLocale::Japanese: return fecha(f, QStringLiteral("M月d日"), idioma);
     case QLocale::Korean: return fecha(f, QStringLiteral("M월 d일"), idioma);
+    case QLocale::German: return fecha(f, QStringLiteral("d. MMM"), idioma);
     default: return fecha(f, QStringLiteral("d MMM"), idioma);
     }
 }
@@ -203,6 +207,7 @@ QString fechaConAno(const QDateTime& f, const QLocale& idioma)
     case QLocale::English: return fecha(f, QStringLiteral("MMM d, yyyy"), idioma);
     case QLocale::Japanese: return fecha(f, QStringLiteral("yyyy年M月d日"), idioma);
     case QLocale::Korean: return fecha(f, QStringLiteral("yyyy년 M월 d일"), idioma);
+    case QLocale::German: return fecha(f, QStringLiteral("d. MMM yyyy"), idioma);
     default: return fecha(f, QStringLiteral("d MMM yyyy"), idioma);
     }
 }

@@ -487,8 +487,9 @@ std::optional<QString> InicioFacade::medirSinProyecto(const QDateTime& ahora)
 
 bool InicioFacade::irAlPaso(const QString& valor)
 {
-    const QString casa = QStringLiteral("Casa Reforma");
-    const QString estudio = QStringLiteral("Estudio Acústico");
+    // Typed as a person of the interface's language types the examples the fields show.
+    const QString casa = Idioma::traducir(QStringLiteral("Casa Reforma"));
+    const QString estudio = Idioma::traducir(QStringLiteral("Estudio Acústico"));
     if (valor == QLatin1String("nuevo")) {
         ponerNombre(casa);
         ponerCliente(estudio);
@@ -512,8 +513,8 @@ bool InicioFacade::irAlPaso(const QString& valor)
 
 std::optional<QString> InicioFacade::nacerDePrueba()
 {
-    ponerNombre(QStringLiteral("Casa Reforma"));
-    ponerCliente(QStringLiteral("Estudio Acústico"));
+    ponerNombre(Idioma::traducir(QStringLiteral("Casa Reforma")));
+    ponerCliente(Idioma::traducir(QStringLiteral("Estudio Acústico")));
     aPlantillas();
     return usarPlantilla();
 }

@@ -253,7 +253,11 @@ void curva(Hoja& h)
         barras.desde = 125;
         barras.hasta = 4000;
     }
-    h.c.titulo(titulo, QStringLiteral("La curva de donde sale el número único, con la referencia desplazada"), 3);
+    // The office's page is a table of its points: no curve, no single number.
+    h.c.titulo(titulo, p.trabajo == Trabajo::oficinaAbierta
+                           ? QStringLiteral("El STI y el habla medidos en cada punto del recorrido")
+                           : QStringLiteral("La curva de donde sale el número único, con la referencia desplazada"),
+               3);
     if (p.trabajo == Trabajo::oficinaAbierta && p.oficina) {
         for (const auto& [indice, punto] : p.oficina->medidos)
             h.c.fila(Idioma::formato(QStringLiteral("Punto %lld · "), {qlonglong(indice + 1)}) + Formato::m(punto.distancia, 1),

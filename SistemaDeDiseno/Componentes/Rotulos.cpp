@@ -15,8 +15,13 @@ QString versalitas(const QString& texto)
     static const QString griegas = QStringLiteral("αβγδεΔωλμρστ");
     QString salida;
     salida.reserve(texto.size());
-    for (const QChar c : texto)
-        salida += griegas.contains(c) ? QString(c) : QString(c).toUpper();
+    for (const QChar c : texto) {
+        // "Maße" in capitals is "MAẞE": "MASSE" would read as another word ("Masse", mass).
+        if (c == QChar(0x00DF))
+            salida += QChar(0x1E9E);
+        else
+            salida += griegas.contains(c) ? QString(c) : QString(c).toUpper();
+    }
     return salida;
 }
 

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-// Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written.
+// Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written, and "ß",
+// which becomes the capital "ẞ".
 QString versalitas(const QString& texto);
 
 // A label in a text style and a token colour that follows the theme.

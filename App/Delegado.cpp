@@ -30,6 +30,7 @@
 #include "Pantallas/Informe/Informe.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 #include "SistemaDeDiseno/AparienciaDeLosAjustes.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 
 #include <QApplication>
@@ -75,8 +76,8 @@ void terminarSinPreguntar(Ventanas& ventanas)
 } // namespace
 
 Delegado::Delegado(QStringList argumentos, std::unique_ptr<Instancia::Turno> turno, QObject* padre)
-    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)), turno_(std::move(turno)),
-      estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>())
+    : QObject(padre), argumentos_(std::move(argumentos)), opciones_(Arranque::leer(argumentos_)),
+      estudio_(std::make_unique<EstudioFacade>()), inicio_(std::make_unique<InicioFacade>()), turno_(std::move(turno))
 {
     // Scroll bars follow the desktop's own setting; the program keeps none of its own.
     QSettings().remove(QStringLiteral("AppleShowScrollBars"));
@@ -203,10 +204,16 @@ void Delegado::arrancar()
         instancia_ = std::make_unique<Instancia>(std::move(turno_), [yo](const QStringList& paquetes) {
             if (!yo)
                 return;
-            if (paquetes.isEmpty())
-                yo->ventanas_->alFrente();
-            else
-                yo->abrir(paquetes);
+            // A dialog that holds the person (a file dialog, a question) was asked about the
+            // project in front: what a later start hands over opens once it is answered.
+            BucleAnidado::sinDialogoModal(yo, [yo, paquetes] {
+                if (!yo)
+                    return;
+                if (paquetes.isEmpty())
+                    yo->ventanas_->alFrente();
+                else
+                    yo->abrir(paquetes);
+            });
         });
     }
 }
@@ -293,7 +300,8 @@ void Delegado::primeraVentana()
         ventanas_->abrirPrimeraVez();
         return;
     }
-    if (Ajustes::compartidos().d().abrirElUltimo) {
+    // A report run writes the report of what it was given, never of the last project.
+    if (!opciones_.pdf && Ajustes::compartidos().d().abrirElUltimo) {
         const QStringList recientes = Recientes::rutas();
         // A last project that no longer opens leaves the start window, never no window.
         if (!recientes.isEmpty() && ventanas_->abrirProyecto(recientes.constFirst()))
@@ -317,12 +325,24 @@ void Delegado::programarAjustesYPdf()
             Arranque::aplicarModalDeAjustes(yo->opciones_, Ventanas::compartidas()->ajustes());
         });
     }
-    if (opciones_.pdf && muestras) {
+    // The report of the samples, or of the packages given (the last one that opens), then
+    // the end; with nothing open, the end with the reason.
+    if (opciones_.pdf) {
+        // A run that writes a file and ends waits for nobody: a package that does not open
+        // is said on standard error, and is the reason when no report could be written.
+        auto motivos = std::make_shared<QStringList>();
+        ventanas_->ponerAlerta([motivos](const QString& titulo, const QString& texto) {
+            *motivos << titulo + QStringLiteral(": ") + texto;
+            std::fputs((motivos->constLast() + QLatin1Char('\n')).toUtf8().constData(), stderr);
+            std::fflush(stderr);
+        });
         QPointer<Delegado> yo(this);
-        const auto exportar = [yo] {
+        const auto exportar = [yo, motivos] {
             if (!yo)
                 return;
-            const Arranque::ResultadoDelPdf r = Arranque::escribirPdf(*yo->estudio_, *yo->opciones_.pdf);
+            Arranque::ResultadoDelPdf r = Arranque::escribirPdf(*yo->estudio_, *yo->opciones_.pdf);
+            if (!r.escrito && !yo->estudio_->proyecto() && !motivos->isEmpty())
+                r.linea = QStringLiteral("pdf falló: ") + motivos->join(QStringLiteral("; "));
             imprimir(r.linea);
             DatosVistos::anotar(*yo->estudio_, *yo->inicio_);
             salir(r.escrito ? 0 : 1);

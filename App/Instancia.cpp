@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/MotivoDelSistema.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
+#include "Negocio/Archivo/Archivo.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -15,9 +16,11 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -68,12 +71,13 @@ void Instancia::esperarAlAnterior(int plazoMs)
 
 QString Instancia::nombre()
 {
-    QString usuario = qEnvironmentVariable("USER");
-    if (usuario.isEmpty())
-        usuario = QDir::homePath();
-    QByteArray semilla = usuario.toUtf8();
-    if (qEnvironmentVariableIsSet("QUILVANO_CARPETA"))
-        semilla += '\0' + qgetenv("QUILVANO_CARPETA");
+    // The user's number, not a name the environment gives: two starts of one user meet
+    // whatever their environments say.
+    QByteArray semilla = QByteArray::number(::getuid());
+    if (const auto carpeta = Archivo::carpetaDePruebas()) {
+        const QString real = QFileInfo(*carpeta).canonicalFilePath();
+        semilla += '\0' + QFile::encodeName(real.isEmpty() ? QDir::cleanPath(QDir(*carpeta).absolutePath()) : real);
+    }
     return QStringLiteral("quilvano-") +
            QString::fromLatin1(QCryptographicHash::hash(semilla, QCryptographicHash::Sha1).toHex().left(16));
 }
@@ -95,6 +99,40 @@ bool esPrivada(const QString& carpeta, bool crear)
     return (datos.st_mode & 077) == 0 || (crear && ::chmod(nativa.constData(), 0700) == 0);
 }
 
+// The user's home folder as the system's user database has it (not HOME), when it is a
+// folder of the user's own.
+QString carpetaPersonal()
+{
+    const long sugerido = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> espacio(size_t(sugerido > 0 ? sugerido : 16384));
+    passwd datos {};
+    passwd* hallado = nullptr;
+    if (::getpwuid_r(::getuid(), &datos, espacio.data(), espacio.size(), &hallado) != 0 || !hallado || !hallado->pw_dir
+        || hallado->pw_dir[0] != '/')
+        return {};
+    struct stat propia {};
+    if (::stat(hallado->pw_dir, &propia) != 0 || !S_ISDIR(propia.st_mode) || propia.st_uid != ::getuid())
+        return {};
+    return QDir::cleanPath(QFile::decodeName(hallado->pw_dir));
+}
+
+// The program's folder in the user's home (where the XDG rules keep a program's state),
+// made with the folders above it when missing; nobody else can make anything there.
+QString carpetaEnCasa()
+{
+    const QString casa = carpetaPersonal();
+    if (casa.isEmpty())
+        return {};
+    QString carpeta = casa;
+    for (const char* parte : {"/.local", "/state", "/quilvano"}) {
+        carpeta += QLatin1String(parte);
+        const QByteArray nativa = QFile::encodeName(carpeta);
+        if (::mkdir(nativa.constData(), 0700) != 0 && errno != EEXIST)
+            return {};
+    }
+    return esPrivada(carpeta, true) ? carpeta : QString();
+}
+
 // The longest path of a local socket's address, with its terminating zero.
 constexpr qsizetype largoDeDireccion = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -103,12 +141,17 @@ constexpr qsizetype largoDeDireccion = sizeof(sockaddr_un::sun_path) - 1;
 QStringList Instancia::carpetas()
 {
     QStringList lista;
-    // The session's runtime folder, which only its user can enter.
-    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty() && esPrivada(runtime, false))
-        lista << QDir::cleanPath(runtime);
+    // Every place depends only on the user and on what the machine holds, never on the
+    // environment: a start with XDG_RUNTIME_DIR or TMPDIR and one without find the same.
+    if (const QString enCasa = carpetaEnCasa(); !enCasa.isEmpty())
+        lista << enCasa;
+    // Where the home folder takes nothing: the session's runtime folder, which the system
+    // makes for the user alone.
+    if (const QString runtime = QStringLiteral("/run/user/%1").arg(::getuid()); esPrivada(runtime, false))
+        lista << runtime;
     // Then a folder of this user's in the temporary folder. Anyone can make one under a
     // name computed from the user first: the next names are tried after it.
-    const QString base = QDir::tempPath() + QStringLiteral("/quilvano-") + QString::number(::getuid());
+    const QString base = QStringLiteral("/tmp/quilvano-") + QString::number(::getuid());
     for (int n = 0; n < 10; ++n) {
         const QString carpeta = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
         if (esPrivada(carpeta, true)) {
@@ -159,34 +202,44 @@ bool esDeEsteUsuario(const QLocalSocket& enchufe)
 
 std::unique_ptr<Instancia::Turno> Instancia::Turno::tomar(QString* motivo)
 {
-    QString porQue = Idioma::formato(QStringLiteral("No hay una carpeta privada en «%@»."), {QDir::tempPath()});
+    QString porQue = Idioma::formato(QStringLiteral("No hay una carpeta privada en «%@»."), {QStringLiteral("/tmp")});
     for (const QString& ruta : rutasDelTurno()) {
         const QByteArray nativa = QFile::encodeName(ruta);
-        // Not inherited by programs started from this one (a relaunch takes it anew).
-        const int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(errno)});
-            continue;
+        // The holder removes the file as it ends: a start that opened it just before holds
+        // a lock on a file no longer there, and takes the one there now instead.
+        for (int vez = 0; vez < 5; ++vez) {
+            // Not inherited by programs started from this one (a relaunch takes it anew).
+            const int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) {
+                porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(errno)});
+                break;
+            }
+            int hecho;
+            do
+                hecho = ::flock(fd, LOCK_EX | LOCK_NB);
+            while (hecho != 0 && errno == EINTR);
+            if (hecho != 0) {
+                const int error = errno;
+                ::close(fd);
+                // Held: the running program is there.
+                if (error == EWOULDBLOCK)
+                    return nullptr;
+                porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(error)});
+                break;
+            }
+            struct stat abierto {}, enSuLugar {};
+            if (::fstat(fd, &abierto) != 0 || ::lstat(nativa.constData(), &enSuLugar) != 0 || abierto.st_ino != enSuLugar.st_ino
+                || abierto.st_dev != enSuLugar.st_dev) {
+                ::close(fd);
+                continue;
+            }
+            // Its process id, for a later start that gets no answer to name it; a full disk
+            // only costs that.
+            const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+            [[maybe_unused]] const bool escrito =
+                ::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+            return std::unique_ptr<Turno>(new Turno(fd, nativa));
         }
-        int hecho;
-        do
-            hecho = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (hecho != 0 && errno == EINTR);
-        if (hecho != 0) {
-            const int error = errno;
-            ::close(fd);
-            // Held: the running program is there.
-            if (error == EWOULDBLOCK)
-                return nullptr;
-            porQue = Idioma::formato(QStringLiteral("No se pudo usar «%@»: %@."), {ruta, motivoDelSistema(error)});
-            continue;
-        }
-        // Its process id, for a later start that gets no answer to name it; a full disk
-        // only costs that.
-        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-        [[maybe_unused]] const bool escrito =
-            ::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
-        return std::unique_ptr<Turno>(new Turno(fd));
     }
     if (motivo)
         *motivo = porQue;
@@ -206,6 +259,8 @@ qint64 Instancia::Turno::quienLoTiene()
 
 Instancia::Turno::~Turno()
 {
+    // Removed while still held: nothing is left behind in the user's folder.
+    ::unlink(ruta_.constData());
     ::close(fd_);
 }
 

@@ -3,6 +3,7 @@
 // program; a later start hands its package paths to it, which opens them (or just comes
 // forward), and then ends.
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 
@@ -14,12 +15,15 @@ class QLocalServer;
 class Instancia : public QObject {
     Q_OBJECT
 public:
-    // The server's name: per user, and per test folder when QUILVANO_CARPETA is set.
+    // The server's name: per user (its number), and per test folder when QUILVANO_CARPETA
+    // is set (the folder's real path, however it is spelled).
     static QString nombre();
     // The folders of this user's that nobody else can enter where the lock and the server
-    // are kept: the session's runtime folder, when it is one, then one of the user's own
-    // in the temporary folder (made 0700 when missing; one someone else made is passed
-    // over). Another user can neither take the lock nor listen in the program's place.
+    // are kept: the program's folder in the user's home (~/.local/state/quilvano, home as
+    // the user database has it), then the session's runtime folder under /run/user, then
+    // one of the user's own in /tmp (made 0700 when missing; one someone else made is passed
+    // over). Nothing in the environment chooses them: two starts of one user always look in
+    // the same place, and another user can neither take the lock nor listen in it.
     static QStringList carpetas();
     // Where the server listens: in the first of them with room for a socket's address.
     static QString direccion();
@@ -30,9 +34,9 @@ public:
     class Turno {
     public:
         // Absent when it cannot be held. Another process holds it: `motivo` stays empty.
-        // The lock file can be neither made nor locked, in the runtime folder nor in the
-        // temporary one (a folder in its place, a read-only or full folder): `motivo`,
-        // when given, says why, naming the file. The holder writes its process id there.
+        // The lock file can be neither made nor locked in any of the folders (a folder in
+        // its place, a read-only or full folder): `motivo`, when given, says why, naming the
+        // file. The holder writes its process id there, and removes the file as it ends.
         static std::unique_ptr<Turno> tomar(QString* motivo = nullptr);
         // The process id the holder wrote; 0 when none can be read.
         static qint64 quienLoTiene();
@@ -41,8 +45,9 @@ public:
         Turno& operator=(const Turno&) = delete;
 
     private:
-        explicit Turno(int fd) : fd_(fd) {}
+        Turno(int fd, QByteArray ruta) : fd_(fd), ruta_(std::move(ruta)) {}
         int fd_;
+        QByteArray ruta_;
     };
 
     // Hands the paths (made absolute) to a running program of this user's. True when one

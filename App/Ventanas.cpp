@@ -21,6 +21,7 @@
 #include "Pantallas/Inicio/VentanaInicio.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Plano.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -453,22 +454,35 @@ bool Ventanas::puedeSalir()
                         {nombres.join(QStringLiteral(", "))}));
     if (respuesta != Pedidos::AlSalir::apartar)
         return respuesta == Pedidos::AlSalir::perder;
-    // What could not be written anywhere keeps the program open, with the reason.
-    QStringList fallidos;
-    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
+    // What could not be written anywhere keeps the program open, with the reason. What
+    // went where the next start may not find it (the temporary folder, or no note could be
+    // left for it) is said before the program ends.
+    QStringList fallidos, dichos;
+    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_)) {
         if (!a.paquete)
             fallidos << textoDelApartado(a);
-    if (fallidos.isEmpty())
+        else if (a.enLaTemporal() || a.sinNota)
+            dichos << textoDelApartado(a);
+    }
+    if (fallidos.isEmpty()) {
+        if (!dichos.isEmpty())
+            alertar(Idioma::traducir(QStringLiteral("Cambios guardados aparte")), dichos.join(QLatin1Char('\n')));
         return true;
+    }
     alertar(Idioma::traducir(QStringLiteral("No se pudo salir")), fallidos.join(QLatin1Char('\n')));
     return false;
 }
 
 QString Ventanas::textoDelApartado(const EnDisco::Apartado& a)
 {
-    return a.paquete ? Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
-                                       {a.nombre, QDir::toNativeSeparators(*a.paquete)})
-                     : Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"), {a.nombre, a.motivo});
+    if (!a.paquete)
+        return Idioma::formato(QStringLiteral("Los cambios de «%@» no se pudieron escribir: %@"), {a.nombre, a.motivo});
+    if (a.enLaTemporal())
+        return Idioma::formato(QStringLiteral("Los cambios de «%@» no cupieron en ninguna carpeta del programa: quedaron en «%@», "
+                                              "en la carpeta temporal, que el sistema vacía. Muévelos a otra carpeta."),
+                               {a.nombre, QDir::toNativeSeparators(*a.paquete)});
+    return Idioma::formato(QStringLiteral("Los cambios de «%@» no llegaron a su archivo: quedaron en «%@»."),
+                           {a.nombre, QDir::toNativeSeparators(*a.paquete)});
 }
 
 void Ventanas::guardarSinPreguntar()
@@ -477,9 +491,16 @@ void Ventanas::guardarSinPreguntar()
     guardarMarcoDelEstudio();
     Ajustes::compartidos().guardarLoPendiente();
     estudio_.guardarAhora(false);
+    QStringList textos;
     for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
-        std::fputs((textoDelApartado(a) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        textos << textoDelApartado(a);
+    if (textos.isEmpty())
+        return;
+    std::fputs((textos.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
+    // No window is left to say it, and the note for the next start may not have reached a
+    // full disk: the desktop says it now.
+    estudio_.avisarAlEscritorio(Idioma::traducir(QStringLiteral("Cambios guardados aparte")), textos.join(QLatin1Char('\n')));
 }
 
 void Ventanas::avisarApartados() const
@@ -521,10 +542,9 @@ void Ventanas::alertar(const QString& titulo, const QString& texto) const
         alerta_(titulo, texto);
         return;
     }
-    QMessageBox caja(QMessageBox::Warning, titulo, QString(), QMessageBox::Ok);
-    TextoPlano::ponerTextos(caja, titulo, texto);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
+    BucleAnidado::Vigilado<QMessageBox> caja(new QMessageBox(QMessageBox::Warning, titulo, QString(), QMessageBox::Ok));
+    TextoPlano::ponerTextos(*caja, titulo, texto);
+    caja.ejecutar();
 }
 
 void Ventanas::avisarAjustesIlegibles(Ajustes& ajustes) const
@@ -621,15 +641,14 @@ void Ventanas::renombrarPlantilla(const QUuid& plantilla)
     const auto it = std::find_if(lista.begin(), lista.end(), [&](const Ajustes::PlantillaPropia& p) { return p.id == plantilla; });
     if (it == lista.end())
         return;
-    QInputDialog dialogo(QApplication::activeWindow());
-    dialogo.setWindowModality(Qt::ApplicationModal);
-    dialogo.setWindowTitle(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
-    dialogo.setLabelText(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
-    dialogo.setTextValue(it->nombre);
-    dialogo.setOkButtonText(Idioma::traducir(QStringLiteral("Renombrar")));
-    dialogo.setCancelButtonText(Idioma::traducir(QStringLiteral("Cancelar")));
-    if (dialogo.exec() == QDialog::Accepted)
-        ajustes().renombrarPlantilla(plantilla, dialogo.textValue());
+    BucleAnidado::Vigilado<QInputDialog> dialogo(new QInputDialog(BucleAnidado::ventanaDe(nullptr)));
+    dialogo->setWindowTitle(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo->setLabelText(Idioma::traducir(QStringLiteral("Renombrar la plantilla")));
+    dialogo->setTextValue(it->nombre);
+    dialogo->setOkButtonText(Idioma::traducir(QStringLiteral("Renombrar")));
+    dialogo->setCancelButtonText(Idioma::traducir(QStringLiteral("Cancelar")));
+    if (dialogo.ejecutar() == QDialog::Accepted)
+        ajustes().renombrarPlantilla(plantilla, dialogo->textValue());
 }
 
 void Ventanas::agregarMaterial()

@@ -77,7 +77,8 @@ public:
     static void salir();
     // The end nobody can be asked about (a termination signal, a session that forbids
     // questions): a last save, then every project whose changes still cannot reach its
-    // package is written aside as a new one, said on standard error.
+    // package is written aside as a new one, said on standard error and in a desktop
+    // notification.
     void guardarSinPreguntar();
     // How a project written aside (or not) at the end is named to the person.
     static QString textoDelApartado(const EnDisco::Apartado& apartado);

@@ -3,14 +3,19 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Herramientas/Explorador/Explorador.h"
 #include "Herramientas/Arranque/Opciones.h"
+#include "Negocio/Ajustes/Ajustes.h"
 #include "Pantallas/Comun/FechasDeArchivos.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -41,8 +46,8 @@ void decir(const QString& texto)
     std::fputs((texto + QLatin1Char('\n')).toUtf8().constData(), stderr);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || QGuiApplication::platformName() == QLatin1String("minimal"))
         return;
-    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Quilvano"), texto, QMessageBox::Ok);
-    caja.exec();
+    BucleAnidado::Vigilado<QMessageBox> caja(new QMessageBox(QMessageBox::Warning, QStringLiteral("Quilvano"), texto, QMessageBox::Ok));
+    caja.ejecutar();
 }
 
 // How long a running copy is given to answer a later start: 20 s, which a test shortens
@@ -76,12 +81,20 @@ int main(int argc, char* argv[])
         QApplication::setOrganizationName(QStringLiteral("Quilvano"));
         QApplication::setApplicationName(QStringLiteral("Quilvano"));
         QApplication::setApplicationVersion(QStringLiteral(QUILVANO_VERSION));
+        // A settings file that is a device, a pipe or a folder is neither waited on nor
+        // replaced: this run keeps its settings in a folder of its own, and says so.
+        const DestinoDeEscritura preferencias = Ajustes::archivoDeLasPreferencias();
+        std::optional<QTemporaryDir> preferenciasAparte;
+        if (preferencias.rehusado())
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferenciasAparte.emplace().path());
         // The platform's dialogs in the interface language; read after the names above,
         // which say where the chosen language is kept.
         Idioma::cargarTextosDeQt(Idioma::locale());
         FechasDeArchivos::instalar(app, Idioma::locale());
         // Closing the last window never quits: the program stays until asked to.
         QApplication::setQuitOnLastWindowClosed(false);
+        if (preferencias.rehusado())
+            decir(Idioma::formato(QStringLiteral("Los ajustes de esta sesión no se guardarán: %@"), {preferencias.motivo()}));
 
         bool segundo = false;
         Instancia::esperarAlAnterior();

@@ -1,5 +1,6 @@
 #include "Herramientas/FotoDeVentana.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
 #include "Herramientas/Quietud.h"
 #include "Herramientas/RevisionDeTextos.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,9 +48,9 @@ std::optional<QString> escribir(const QPixmap& foto, const QString& ruta)
     QImageWriter codificador(&bufer, "png");
     if (foto.isNull() || !codificador.write(foto.toImage()))
         return QStringLiteral("no se pudo hacer el PNG: ") + codificador.errorString();
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(png) != png.size() || !archivo.commit())
-        return QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, archivo.errorString());
+    // Never in place of a device, a pipe or a folder: a run may be handed any path.
+    if (const QString motivo = escribirAtomico(ruta, png); !motivo.isEmpty())
+        return QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, motivo);
     return std::nullopt;
 }
 

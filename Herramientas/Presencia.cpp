@@ -1,6 +1,7 @@
 #include "Herramientas/Presencia.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -35,19 +36,18 @@ QUrl& direccion()
 
 bool preguntarConAlerta()
 {
-    QMessageBox caja;
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.setText(Idioma::traducir(QStringLiteral("¿Contamos esta computadora?")));
-    caja.setInformativeText(Idioma::traducir(QStringLiteral(
+    BucleAnidado::Vigilado<QMessageBox> caja(new QMessageBox);
+    caja->setText(Idioma::traducir(QStringLiteral("¿Contamos esta computadora?")));
+    caja->setInformativeText(Idioma::traducir(QStringLiteral(
         "Una vez al día, un aviso dice que abriste Quilvano, para saber cuántas computadoras lo usan. Lleva la "
         "versión de Quilvano y la del sistema, y un número al azar de esta instalación que puedes borrar. Nada de "
         "tus proyectos ni de tus clientes. Lo apagas cuando quieras en Ajustes, en Datos y respaldo.")));
-    caja.setDetailedText(loQueSeEnviaria());
-    QPushButton* no = caja.addButton(Idioma::traducir(QStringLiteral("No, gracias")), QMessageBox::RejectRole);
-    QPushButton* si = caja.addButton(Idioma::traducir(QStringLiteral("Sí, contarla")), QMessageBox::AcceptRole);
-    caja.setDefaultButton(no);
-    caja.exec();
-    return caja.clickedButton() == static_cast<QAbstractButton*>(si);
+    caja->setDetailedText(loQueSeEnviaria());
+    QPushButton* no = caja->addButton(Idioma::traducir(QStringLiteral("No, gracias")), QMessageBox::RejectRole);
+    QPushButton* si = caja->addButton(Idioma::traducir(QStringLiteral("Sí, contarla")), QMessageBox::AcceptRole);
+    caja->setDefaultButton(no);
+    caja.ejecutar();
+    return caja.get() && caja->clickedButton() == static_cast<QAbstractButton*>(si);
 }
 
 std::function<bool()>& pregunta()

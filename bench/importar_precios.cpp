@@ -59,8 +59,11 @@ Banco& banco()
 
 void importar(benchmark::State& estado)
 {
-    for (auto _ : estado)
-        banco().modelo->aplicarListaDePrecios(AjustesFacade::leerListaDePrecios(banco().lista));
+    const std::vector<QString> claves = AjustesFacade::clavesDelCatalogo();
+    for (auto _ : estado) {
+        banco().modelo->proponerImportacion(AjustesFacade::leerListaDePrecios(banco().lista, claves));
+        banco().modelo->aceptarImportacion();
+    }
 }
 
 void leerLineas(benchmark::State& estado)

@@ -123,4 +123,10 @@ if [ "$carriles_perdidos" -gt 0 ]; then
   echo "sonido: ======== UN SERVIDOR DE PRUEBA SE PERDIÓ ($carriles_perdidos vez/veces): la corrida falla; arriba, lo que dijo y cómo salieron sus pruebas en carriles nuevos ========" >&2
   estado=1
 fi
+# The tests run as the super-user: one that handed the program a system path as an output
+# could have replaced it. The null device above all is used by everything on the machine.
+if ! test -c /dev/null; then
+  echo "pruebas: ======== /dev/null YA NO ES UN DISPOSITIVO DE CARACTERES: una prueba lo reemplazó; la corrida falla ========" >&2
+  estado=1
+fi
 exit "$estado"

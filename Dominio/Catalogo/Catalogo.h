@@ -63,7 +63,8 @@ QString nombre(const QString& clave);
 QString nombreMostrado(const Material& material);
 std::vector<Material> materiales(const QString& deProveedor);
 bool esDeFabrica(const QString& clave);
-// "propio-" and the name folded to lower-case letters, digits and single dashes; unused.
+// "propio-" and the name folded to lower-case letters, digits and single dashes, at most
+// 64 units before a number that makes it unused.
 QString claveNueva(const QString& paraNombre);
 
 // Price dates.

@@ -16,6 +16,8 @@ QString sinDiacriticos(const QString& texto)
     return limpio.normalized(QString::NormalizationForm_C);
 }
 
+constexpr qsizetype largoDeClave = 64;
+
 bool enUso(const std::vector<Material>& materiales, const QString& clave)
 {
     for (const auto& m : materiales)
@@ -35,7 +37,17 @@ QString claveNueva(const QString& paraNombre)
         else
             plano.append(QLatin1Char('-'));
     }
-    const auto base = QStringLiteral("propio-") + plano.split(QLatin1Char('-'), Qt::SkipEmptyParts).join(QLatin1Char('-'));
+    auto base = QStringLiteral("propio-") + plano.split(QLatin1Char('-'), Qt::SkipEmptyParts).join(QLatin1Char('-'));
+    // The key goes into every project that uses the material, where a text has a cap: a
+    // long name gives its first words, never half of a character of two units.
+    if (base.size() > largoDeClave) {
+        qsizetype corte = largoDeClave;
+        if (base.at(corte - 1).isHighSurrogate())
+            --corte;
+        base.truncate(corte);
+        while (base.endsWith(QLatin1Char('-')))
+            base.chop(1);
+    }
     const auto materiales = fabrica();
     if (!enUso(materiales, base))
         return base;

@@ -25,7 +25,12 @@ QString sufijoAlAzar()
 
 } // namespace
 
-EscrituraAtomica::EscrituraAtomica(QString destino)
+EscrituraAtomica::EscrituraAtomica(const QString& destino)
+    : destino_(DestinoDeEscritura::elegido(destino))
+{
+}
+
+EscrituraAtomica::EscrituraAtomica(DestinoDeEscritura destino)
     : destino_(std::move(destino))
 {
 }
@@ -42,6 +47,8 @@ bool EscrituraAtomica::fallar(int error)
 
 QString EscrituraAtomica::motivo() const
 {
+    if (destino_.rehusado())
+        return destino_.motivo();
     return error_ ? motivoDelSistema(*error_) : QString();
 }
 
@@ -49,12 +56,14 @@ bool EscrituraAtomica::abrir()
 {
     if (fd_ >= 0)
         return true;
+    if (destino_.rehusado())
+        return fallar(EINVAL);
     // Keep the permissions of the file being replaced; a new one gets 0666 less the umask.
     struct stat anterior {};
-    const QByteArray destino = QFile::encodeName(destino_);
+    const QByteArray destino = QFile::encodeName(destino_.ruta());
     const bool habia = ::stat(destino.constData(), &anterior) == 0;
     for (int intento = 0; intento < 100; ++intento) {
-        const QString nombre = destino_ + QLatin1Char('.') + sufijoAlAzar();
+        const QString nombre = destino_.ruta() + QLatin1Char('.') + sufijoAlAzar();
         const QByteArray nativo = QFile::encodeName(nombre);
         const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -102,7 +111,7 @@ bool EscrituraAtomica::confirmar()
     if (::close(fd) != 0)
         return fallar(errno);
     const QByteArray de = QFile::encodeName(temporal_);
-    const QByteArray a = QFile::encodeName(destino_);
+    const QByteArray a = QFile::encodeName(destino_.ruta());
     if (::rename(de.constData(), a.constData()) != 0)
         return fallar(errno);
     temporal_.clear();
@@ -133,7 +142,12 @@ bool EscrituraAtomica::esTemporalDe(const QString& nombre, const QString& base)
 
 QString escribirAtomico(const QString& ruta, const QByteArray& texto)
 {
-    EscrituraAtomica escritura(ruta);
+    return escribirAtomico(DestinoDeEscritura::elegido(ruta), texto);
+}
+
+QString escribirAtomico(const DestinoDeEscritura& destino, const QByteArray& texto)
+{
+    EscrituraAtomica escritura(destino);
     if (escritura.abrir() && escritura.escribir(texto) && escritura.confirmar())
         return {};
     return escritura.motivo();

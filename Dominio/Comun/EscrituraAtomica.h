@@ -2,7 +2,10 @@
 // A file written beside its destination ("<name>.XXXXXX") and renamed over it only once
 // every byte has reached the disk. A short write, a full disk or a failed flush leaves
 // the old file and no temporary behind, and the reason is the system's own
-// ("no queda espacio en el disco"), not a generic one.
+// ("no queda espacio en el disco"), not a generic one. Only a missing or regular file is
+// replaced (see DestinoDeEscritura): anything else fails at `abrir`, with a reason naming it.
+
+#include "Dominio/Comun/DestinoDeEscritura.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +14,10 @@
 
 class EscrituraAtomica {
 public:
-    explicit EscrituraAtomica(QString destino);
+    // A destination the person named: a link to a regular file is written through.
+    explicit EscrituraAtomica(const QString& destino);
+    // A destination already looked at (a file inside a package).
+    explicit EscrituraAtomica(DestinoDeEscritura destino);
     ~EscrituraAtomica();
     EscrituraAtomica(const EscrituraAtomica&) = delete;
     EscrituraAtomica& operator=(const EscrituraAtomica&) = delete;
@@ -25,6 +31,9 @@ public:
     bool confirmar();
     // Drops the temporary file; the destination stays as it was.
     void descartar();
+    // The temporary file's descriptor while it is open, for a library that writes through
+    // calls of its own; -1 otherwise. Still closed by `confirmar` or `descartar`.
+    int descriptor() const { return fd_; }
 
     // The system's reason for the first failure; empty while nothing failed. Worded only
     // when asked for: the translation layer writes its own lists through this class while
@@ -38,7 +47,7 @@ public:
 private:
     bool fallar(int error);
 
-    QString destino_;
+    DestinoDeEscritura destino_;
     QString temporal_;
     int fd_ = -1;
     std::optional<int> error_;
@@ -46,3 +55,4 @@ private:
 
 // Writes the whole text at `ruta` atomically; the reason on failure, empty on success.
 QString escribirAtomico(const QString& ruta, const QByteArray& texto);
+QString escribirAtomico(const DestinoDeEscritura& destino, const QByteArray& texto);

@@ -3,8 +3,9 @@
 #include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Idioma.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
 
 namespace Importe {
@@ -14,22 +15,80 @@ namespace {
 const Marcas puntoDecimal{QLatin1Char('.'), QLatin1Char(',')};
 const Marcas comaDecimal{QLatin1Char(','), QLatin1Char('.')};
 
-// The text read by one habit; absent when that habit does not write it so.
-std::optional<double> conMarcas(const QString& texto, const Marcas& m)
+// Whether `texto` has the shape one habit writes a number in: an optional sign, then plain
+// ASCII digits with one decimal mark, or groups of three after a first group that does not
+// start with 0, with decimals after them; never an exponent:
+//   ^[+-]?(?:(?:\d+(?:D\d*)?|D\d+)|[1-9]\d{0,2}(?:G\d{3})+(?:D\d*)?)$
+// Scanned by hand: a price list reads one a line, and compiling that pattern for each cost
+// a hundred times what reading the line does.
+bool tieneForma(QStringView t, const Marcas& m)
 {
-    const QString d = QRegularExpression::escape(QString(m.decimal));
-    const QString g = QRegularExpression::escape(QString(m.miles));
-    // Plain digits, or groups of three after a first group that does not start with 0.
-    const QRegularExpression forma(QStringLiteral("^[+-]?(?:(?:\\d+(?:%1\\d*)?|%1\\d+)|[1-9]\\d{0,2}(?:%2\\d{3})+(?:%1\\d*)?)$")
-                                       .arg(d, g));
-    if (!forma.match(texto).hasMatch())
+    const qsizetype n = t.size();
+    const auto esCifra = [&](qsizetype i) { return i < n && t[i] >= u'0' && t[i] <= u'9'; };
+    const auto cifras = [&](qsizetype& i) {
+        const qsizetype desde = i;
+        while (esCifra(i))
+            ++i;
+        return i - desde;
+    };
+    qsizetype inicio = 0;
+    if (inicio < n && (t[inicio] == u'+' || t[inicio] == u'-'))
+        ++inicio;
+
+    // Plain digits, with decimals.
+    qsizetype i = inicio;
+    bool llana = true;
+    if (cifras(i) > 0) {
+        if (i < n && t[i] == m.decimal) {
+            ++i;
+            cifras(i);
+        }
+    } else if (i < n && t[i] == m.decimal) {
+        ++i;
+        llana = cifras(i) > 0;
+    } else {
+        llana = false;
+    }
+    if (llana && i == n)
+        return true;
+
+    // Grouped digits, with decimals.
+    i = inicio;
+    if (!esCifra(i) || t[i] == u'0')
+        return false;
+    ++i;
+    for (int mas = 0; mas < 2 && esCifra(i); ++mas)
+        ++i;
+    int grupos = 0;
+    while (i < n && t[i] == m.miles) {
+        ++i;
+        if (cifras(i) != 3)
+            return false;
+        ++grupos;
+    }
+    if (grupos == 0)
+        return false;
+    if (i < n && t[i] == m.decimal) {
+        ++i;
+        cifras(i);
+    }
+    return i == n;
+}
+
+// The text read by one habit; absent when that habit does not write it so.
+std::optional<double> conMarcas(QStringView texto, const Marcas& m)
+{
+    if (!tieneForma(texto, m))
         return std::nullopt;
-    QString limpio = texto;
-    limpio.remove(m.miles);
-    limpio.replace(m.decimal, QLatin1Char('.'));
-    bool bien = false;
-    const double valor = limpio.toDouble(&bien);
-    if (!bien || !std::isfinite(valor))
+    // What is left is ASCII: digits, a sign and the marks. Read as C reads it,
+    // without the grouping and the sign "+", with a point for the decimal mark.
+    QVarLengthArray<char, 64> cifras;
+    for (const QChar c : texto)
+        if (c != m.miles && c != u'+')
+            cifras.append(c == m.decimal ? '.' : char(c.unicode()));
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(cifras.cbegin(), cifras.cend(), valor);
+    if (error != std::errc() || fin != cifras.cend() || !std::isfinite(valor))
         return std::nullopt;
     return valor;
 }
@@ -51,10 +110,12 @@ Lectura leerCon(const QString& texto)
 
 Marcas marcasDe(const QString& idioma)
 {
-    const QString lengua = idioma.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
-    if (lengua == QLatin1String("de") || lengua == QLatin1String("pt"))
-        return comaDecimal;
-    return puntoDecimal;
+    // The language without its region ("pt-BR", "de_AT"), asked for each number read.
+    const auto es = [&idioma](QLatin1StringView lengua) {
+        return idioma.startsWith(lengua)
+            && (idioma.size() == lengua.size() || idioma.at(lengua.size()) == u'-' || idioma.at(lengua.size()) == u'_');
+    };
+    return es(QLatin1StringView("de")) || es(QLatin1StringView("pt")) ? comaDecimal : puntoDecimal;
 }
 
 Marcas marcasEnUso()
@@ -90,7 +151,7 @@ Lectura leer(const QString& texto)
     else if (t.endsWith(QChar(0x20AC)))
         t = Escrito::recortar(t.chopped(1));
     Lectura lectura = leerCon(t);
-    if (!lectura.valor && lectura.motivo.isEmpty() && !t.isEmpty()) {
+    if (!lectura.valor && lectura.motivo.isEmpty()) {
         const Marcas m = marcasEnUso();
         lectura.motivo = Idioma::formato(QStringLiteral("Escribe solo el número, sin letras: %1$@ o %2$@"),
                                          {escribir(1250, m), escribir(12.5, m)});

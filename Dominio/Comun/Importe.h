@@ -42,8 +42,7 @@ Marcas marcasEnUso();
 Lectura leerNumero(const QString& texto);
 
 // A sum of money: spaces at both ends and the currency sign ("$", "US$", a trailing "€")
-// are dropped, then the number is read as above. A refusal says why, but for an empty
-// text, which the field answers with what it takes.
+// are dropped, then the number is read as above. Every refusal says why.
 Lectura leer(const QString& texto);
 
 // A number as the messages show it: its digits without grouping and the decimal mark of

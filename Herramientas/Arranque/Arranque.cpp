@@ -471,6 +471,18 @@ void aplicarModalDeAjustes(const Opciones& o, AjustesFacade& ajustes)
             ajustes.asignar(QStringLiteral("nube"), muestra.nombre);
         }
         ajustes.abrirProveedor(muestra.nombre);
+    } else if (modal == QStringLiteral("importacion")) {
+        // A supplier's list in the habits that go wrong: a grouped price in quotes, a
+        // figure that reads two ways, a decimal comma unquoted and a key of no material.
+        const QString lista = QStringLiteral("clave,precio,proveedor\n"
+                                             "panel-50,\"1.250,00\",Acústica del Bajío\n"
+                                             "panel-100,980.5,Acústica del Bajío\n"
+                                             "nube,1.500,Fibras SA\n"
+                                             "trampa,12,50\n"
+                                             "panel-75-gris,310\n");
+        ajustes.proponerImportacion({AjustesFacade::Importacion{QStringLiteral("precios-bajio-2026.csv"),
+                                                                ListaDePrecios::leer(lista, AjustesFacade::clavesDelCatalogo())},
+                                     QString()});
     }
 }
 

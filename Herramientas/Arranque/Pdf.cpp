@@ -2,13 +2,13 @@
 
 #include "Herramientas/Arranque/Arranque.h"
 
+#include "Dominio/Comun/EscrituraAtomica.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Informe/DelEstudio.h"
 #include "Pantallas/Informe/Informe.h"
 #include "Pantallas/Informe/PaginasDelInforme.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace Arranque {
 
@@ -44,9 +44,9 @@ ResultadoDelPdf escribirPdf(const EstudioFacade& estudio, const QString& ruta)
     }
     if (datos.isEmpty())
         return fallo(QStringLiteral("el informe salió vacío"));
-    QSaveFile archivo(QDir::current().absoluteFilePath(ruta));
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(datos) != datos.size() || !archivo.commit())
-        return fallo(QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, archivo.errorString()));
+    // Never in place of a device, a pipe or a folder: a run may be handed any path.
+    if (const QString motivo = escribirAtomico(QDir::current().absoluteFilePath(ruta), datos); !motivo.isEmpty())
+        return fallo(QStringLiteral("no se pudo escribir %1 (%2)").arg(ruta, motivo));
     return ResultadoDelPdf{true, QStringLiteral("pdf → ") + ruta};
 }
 

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -103,6 +104,14 @@ bool apartarValor(const QString& llave, const QVariant& original, const QStringL
 }
 
 } // namespace
+
+DestinoDeEscritura Ajustes::archivoDeLasPreferencias()
+{
+    // Where QSettings keeps the user's native settings on this system.
+    return DestinoDeEscritura::elegido(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                       + QLatin1Char('/') + QCoreApplication::organizationName() + QLatin1Char('/')
+                                       + QCoreApplication::applicationName() + QStringLiteral(".conf"));
+}
 
 Ajustes::Ajustes(QString llave)
     : llave_(std::move(llave))

@@ -5,6 +5,7 @@
 // shortcuts, theme) in step.
 
 #include "Dominio/Catalogo/Objetivo.h"
+#include "Dominio/Comun/DestinoDeEscritura.h"
 #include "Dominio/Proyecto/UsoDelCuarto.h"
 #include "Nucleo/Audio/Calibracion.h"
 
@@ -91,6 +92,12 @@ public:
     // The record held in stored bytes: laid over the factory record, migrated and read key
     // by key (see Datos::deJsonCampoACampo). Absent when the bytes are not a JSON object.
     static std::optional<Datos> leerRegistro(const QByteArray& bytes, QStringList* ilegibles);
+
+    // Where the user's settings file would be written for the application's names, and
+    // whether it may be: a device, a pipe, a folder or a link to one would be replaced by
+    // the first write, and a pipe would hold the first read for ever. Found without asking
+    // QSettings, which reads the file as it is made; called before anything reads it.
+    static DestinoDeEscritura archivoDeLasPreferencias();
 
     // Writes the record under `llave`; false (and `error` set) when it could not be written.
     bool guardar();

@@ -3,6 +3,7 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Comun/DestinoDeEscritura.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -45,8 +46,14 @@ void AjustesFacade::guardarLogotipo(const QString& desde)
         QFile::remove(temporal);
         return fallar(Idioma::traducir(QStringLiteral("no se pudo leer %1")).arg(origen.fileName()));
     }
+    // The stored copy is replaced only when it is a regular file (or a link to one).
+    const DestinoDeEscritura lugar = DestinoDeEscritura::elegido(destino);
+    if (lugar.rehusado()) {
+        QFile::remove(temporal);
+        return fallar(lugar.motivo());
+    }
     std::error_code error;
-    std::filesystem::rename(temporal.toStdString(), destino.toStdString(), error);
+    std::filesystem::rename(temporal.toStdString(), lugar.ruta().toStdString(), error);
     if (error) {
         QFile::remove(temporal);
         return fallar(QString::fromStdString(error.message()));

@@ -6,6 +6,7 @@
 #include "Dominio/Catalogo/Catalogo.h"
 #include "Dominio/Catalogo/Material.h"
 #include "Dominio/Proyecto/Bocina.h"
+#include "Negocio/Ajustes/ListaDePrecios.h"
 #include "Negocio/Estudio/Aviso.h"
 #include "Nucleo/Audio/Dispositivo.h"
 
@@ -229,21 +230,37 @@ public:
     bool guardarProveedor(const Catalogo::Proveedor& p);
     void quitarProveedor(const QString& nombre);
 
-    // Reads a supplier price list (UTF-8, else Windows-1252) and stores each known key's
-    // price. The file is read away from the window's thread, as files from elsewhere are:
-    // only a regular file of at most `bytesMaximosDeUnaLista` (a pipe, a device or a huge
-    // file is refused by name, unread). The notice then says what came of it, and
-    // `preciosImportados` follows.
+    // Reads a supplier price list away from the window's thread, as files from elsewhere
+    // are: only a regular file of at most `bytesMaximosDeUnaLista` (a pipe, a device or a
+    // huge file is refused by name, unread). Nothing is stored yet: a list with prices to
+    // store waits as `importacion` for the person to accept or cancel it; any other outcome
+    // is said at once in the notice, and `preciosImportados` follows.
     void importarPreciosDe(const QString& ruta);
     static constexpr qint64 bytesMaximosDeUnaLista = qint64(16) << 20;
-    // The two halves of an import: the list's text, or why it cannot be had (any thread);
-    // then its prices stored and the notice set.
+    // What a list would change, read whole: the file's name and its lines; `numero`
+    // tells one waiting list from the next (the model gives it).
+    struct Importacion {
+        QString archivo;
+        ListaDePrecios::Lectura lectura;
+        quint64 numero = 0;
+        bool operator==(const Importacion&) const = default;
+    };
+    // The list, or why it cannot be had. Any thread: `claves` are the catalogue's keys as
+    // they were when the import began.
     struct ListaLeida {
-        std::optional<QString> texto;
+        std::optional<Importacion> importacion;
         QString motivo;
     };
-    static ListaLeida leerListaDePrecios(const QString& ruta);
-    void aplicarListaDePrecios(const ListaLeida& lista);
+    static ListaLeida leerListaDePrecios(const QString& ruta, const std::vector<QString>& claves);
+    static std::vector<QString> clavesDelCatalogo();
+    // On the window's thread: waits for the person with prices to store, else says what
+    // came of the list.
+    void proponerImportacion(ListaLeida lista);
+    const std::optional<Importacion>& importacion() const { return importacion_; }
+    // Stores the waiting list's prices in one write, dated this month, and says so.
+    void aceptarImportacion();
+    // Drops the waiting list: nothing is stored.
+    void cancelarImportacion();
     // The import's month text, as "dic 2026".
     static QString fechaDeImportacion(const QDate& dia);
 
@@ -257,6 +274,7 @@ signals:
     void busquedaCambio();
     void ocupadoCambio();
     void avisoCambio();
+    // An import has ended: its prices stored, the list refused or cancelled.
     void preciosImportados();
     void overlaysCambio();
     void idiomaCambio();
@@ -271,6 +289,8 @@ private:
     double frecuenciaDeCaptura() const;
     void terminarExportacion(const QString& destino, const QString& fallo);
     void alFallarElGuardado();
+    // The notice of a list's outcome, `guardados` the lines stored.
+    void avisarDeLaLista(const ListaDePrecios::Lectura& lectura, qint64 guardados);
 
     Ajustes& ajustes_;
     Tomador* tomador_ = nullptr;
@@ -293,4 +313,8 @@ private:
     std::optional<Material> materialAbierto_;
     bool mostrandoCatalogo_ = false;
     std::optional<QString> quitarConfirmado_;
+    std::optional<Importacion> importacion_;
+    // Which import's reading is the latest asked for: an earlier one that answers late is dropped.
+    quint64 turnoDeImportacion_ = 0;
+    quint64 importaciones_ = 0;
 };

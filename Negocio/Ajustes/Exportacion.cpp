@@ -1,5 +1,6 @@
 #include "Negocio/Ajustes/Exportacion.h"
 
+#include "Dominio/Comun/DestinoDeEscritura.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/MotivoDelSistema.h"
 #include "Negocio/Archivo/EntradasDelPaquete.h"
@@ -369,7 +370,11 @@ bool anadirProyectos(zip_t* zip, const QString& carpeta, QString& motivo)
 QString escribir(const QString& destino, const QString& proyectos, const Documentos& docs,
                  const std::function<void()>& antesDeLeer)
 {
-    const QFileInfo info(destino);
+    // The archive replaces only a missing or regular file; a link to one is written through.
+    const DestinoDeEscritura lugar = DestinoDeEscritura::elegido(destino);
+    if (lugar.rehusado())
+        return lugar.motivo();
+    const QFileInfo info(lugar.ruta());
     const QString temporal = info.dir().filePath(
         QStringLiteral(".%1.%2.part").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QByteArray rutaTemporal = QFile::encodeName(temporal);
@@ -403,7 +408,7 @@ QString escribir(const QString& destino, const QString& proyectos, const Documen
         QFile::remove(temporal);
         return texto;
     }
-    if (std::rename(rutaTemporal.constData(), QFile::encodeName(destino).constData()) != 0) {
+    if (std::rename(rutaTemporal.constData(), QFile::encodeName(lugar.ruta()).constData()) != 0) {
         const QString texto = motivoDelSistema(errno);
         QFile::remove(temporal);
         return texto;

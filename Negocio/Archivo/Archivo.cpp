@@ -1,6 +1,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Aparte.h"
 
+#include "Dominio/Comun/DestinoDeEscritura.h"
 #include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
@@ -512,9 +513,12 @@ void guardarTexto(const QByteArray& texto, const QString& paquete, Paquete cual)
     for (const QString& sub : subcarpetas)
         crearCarpeta(paquete + QLatin1Char('/') + sub);
 
-    const QString ruta = paquete + QLatin1Char('/') + documento;
-    if (const QString motivo = escribirAtomico(ruta, texto); !motivo.isEmpty())
-        throw Error{mensaje("No se pudo escribir «%@».", ruta, motivo)};
+    // A document that is a link, in a package from elsewhere, is not written through.
+    const DestinoDeEscritura destino = DestinoDeEscritura::dentroDe(paquete, documento);
+    if (destino.rehusado())
+        throw Error{destino.motivo()};
+    if (const QString motivo = escribirAtomico(destino, texto); !motivo.isEmpty())
+        throw Error{mensaje("No se pudo escribir «%@».", destino.ruta(), motivo)};
 }
 
 void guardarDocumento(const QJsonObject& objeto, const QString& paquete, Paquete cual)
@@ -1032,15 +1036,18 @@ QString incorporar(const QString& origen, const QString& paquete, const QString&
 {
     const QFileInfo fuente(origen);
     const QString relativa = carpeta + QLatin1Char('/') + fuente.fileName();
-    const auto destino = rutaDentro(paquete, relativa);
-    if (!destino || fuente.fileName().isEmpty())
+    if (!rutaDentro(paquete, relativa) || fuente.fileName().isEmpty())
         throw Error{mensaje("No se puede traer «%@» al proyecto.", origen)};
     if (!fuente.isFile())
         throw Error{mensaje("No se pudo leer «%@».", origen)};
-    crearCarpeta(paquete + QLatin1Char('/') + carpeta);
+    crearCarpeta(paquete);
+    // Never through a link of the package: it may lead anywhere.
+    const DestinoDeEscritura destino = DestinoDeEscritura::dentroDe(paquete, relativa);
+    if (destino.rehusado())
+        throw Error{destino.motivo()};
 
     // The file may already be the one in the package (chosen again from there).
-    const QFileInfo enSuLugar(*destino);
+    const QFileInfo enSuLugar(destino.ruta());
     if (enSuLugar.exists() && enSuLugar.canonicalFilePath() == fuente.canonicalFilePath())
         return relativa;
 
@@ -1050,9 +1057,9 @@ QString incorporar(const QString& origen, const QString& paquete, const QString&
         throw Error{mensaje("No se pudo leer «%@».", origen, errno != 0 ? motivoDelSistema(errno) : lectura.errorString())};
     // Written beside the destination and renamed over it: a failed copy keeps the old file
     // and leaves nothing half-written.
-    EscrituraAtomica escritura(*destino);
+    EscrituraAtomica escritura(destino);
     if (!escritura.abrir())
-        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.motivo())};
+        throw Error{mensaje("No se pudo escribir «%@».", destino.ruta(), escritura.motivo())};
     while (!lectura.atEnd()) {
         const QByteArray trozo = lectura.read(1 << 20);
         if (trozo.isEmpty() && lectura.error() != QFileDevice::NoError)
@@ -1063,7 +1070,7 @@ QString incorporar(const QString& origen, const QString& paquete, const QString&
     if (lectura.error() != QFileDevice::NoError)
         throw Error{mensaje("No se pudo copiar «%@».", origen, lectura.errorString())};
     if (!escritura.confirmar())
-        throw Error{mensaje("No se pudo escribir «%@».", *destino, escritura.motivo())};
+        throw Error{mensaje("No se pudo escribir «%@».", destino.ruta(), escritura.motivo())};
     return relativa;
 }
 

@@ -7,6 +7,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Aparte.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 #include <QDir>
@@ -55,16 +56,17 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         // the two open side by side.
         Proyecto aparte = tab.proyecto;
         aparte.id = QUuid::createUuid();
-        aparte.nombre = Idioma::formato(QStringLiteral("%@ (cambios sin guardar)"), {Nombres::delProyecto(tab.proyecto)});
+        // A name at the cap of a line stays within it, cut short before the words added.
+        aparte.nombre = Archivo::enUnaLinea(QStringLiteral("%@ (cambios sin guardar)"), {Nombres::delProyecto(tab.proyecto)});
         aparte.nombreDelPrograma = false;
-        // Beside its own package, then the projects folder, the backup folder and the
-        // settings folder, each folder once: a full disk is not tried twice before one
-        // that may have room.
+        // Beside its own package, then the projects folder, the backup folder, the settings
+        // folder and, when all of them are full, the temporary folder; each folder once: a
+        // full disk is not tried twice before one that may have room.
         QStringList donde;
         QStringList vistas;
         for (const QString& carpeta : {QFileInfo(QDir::cleanPath(*tab.archivo)).absolutePath(),
                                        Archivo::carpetaPorOmision({d.carpetaDeProyectos, d.nombreDelArchivo}),
-                                       d.carpetaDeCopia.value_or(QString()), carpetaDeLosAjustes()}) {
+                                       d.carpetaDeCopia.value_or(QString()), carpetaDeLosAjustes(), QDir::tempPath()}) {
             if (carpeta.isEmpty())
                 continue;
             const QString real = QFileInfo(carpeta).canonicalFilePath();
@@ -85,7 +87,9 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         }
         apartados.push_back(std::move(apartado));
     }
-    anotarParaLaProxima(apartados);
+    if (!anotarParaLaProxima(apartados))
+        for (Apartado& a : apartados)
+            a.sinNota = true;
     return apartados;
 }
 
@@ -93,16 +97,17 @@ namespace {
 constexpr const char* llaveDeApartados = "apartados";
 } // namespace
 
-void EnDisco::anotarParaLaProxima(const std::vector<Apartado>& apartados)
+bool EnDisco::anotarParaLaProxima(const std::vector<Apartado>& apartados)
 {
     if (apartados.empty())
-        return;
+        return true;
     QSettings ajustes;
     QVariantList lista = ajustes.value(QLatin1String(llaveDeApartados)).toList();
     for (const Apartado& a : apartados)
         lista.append(QStringList{a.nombre, a.paquete.value_or(QString()), a.motivo});
     ajustes.setValue(QLatin1String(llaveDeApartados), lista);
     ajustes.sync();
+    return ajustes.status() == QSettings::NoError;
 }
 
 std::vector<EnDisco::Apartado> EnDisco::apartadosDeLaVezAnterior()
@@ -121,6 +126,14 @@ std::vector<EnDisco::Apartado> EnDisco::apartadosDeLaVezAnterior()
         apartados.push_back(std::move(a));
     }
     return apartados;
+}
+
+bool EnDisco::Apartado::enLaTemporal() const
+{
+    if (!paquete)
+        return false;
+    const QString temporal = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    return !temporal.isEmpty() && QFileInfo(QFileInfo(*paquete).absolutePath()).canonicalFilePath() == temporal;
 }
 
 QString EnDisco::carpetaDeLosAjustes()

@@ -35,18 +35,25 @@ public:
 
     // The program ends without asking anyone (a termination signal: the session ends,
     // `kill`): every tab whose last changes are still not on disk goes, as a new project
-    // named after it, into a new package beside its own or in the projects folder, first in
-    // the recent list. One entry per such tab: the new package, or why none was written.
+    // named after it, into a new package beside its own or in another of the program's
+    // folders, first in the recent list. One entry per such tab: the new package, or why
+    // none was written.
     struct Apartado {
         QString nombre;
         std::optional<QString> paquete;
         QString motivo;
+        // The note for the next start could not be written (the settings folder is full):
+        // only what is said now tells the person.
+        bool sinNota = false;
+        // Written into the temporary folder, which the system empties.
+        bool enLaTemporal() const;
     };
     // Each place tried in turn: beside its own package, the projects folder, the backup
-    // folder, then the settings folder. What was written aside is also noted in the
-    // settings, for the next start to name.
+    // folder, the settings folder, then the temporary folder. What was written aside is
+    // also noted in the settings, for the next start to name.
     static std::vector<Apartado> apartarLoNoGuardado(const EstudioFacade& modelo);
-    static void anotarParaLaProxima(const std::vector<Apartado>& apartados);
+    // False when the note did not reach the disk.
+    static bool anotarParaLaProxima(const std::vector<Apartado>& apartados);
     // What the last run wrote aside as it ended, once: the note is cleared.
     static std::vector<Apartado> apartadosDeLaVezAnterior();
     static QString carpetaDeLosAjustes();

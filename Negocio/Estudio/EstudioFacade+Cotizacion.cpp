@@ -10,6 +10,7 @@
 #include "Dominio/Comun/Rango.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/Datos.h"
+#include "Negocio/Archivo/UnaLinea.h"
 
 #include <QDate>
 
@@ -41,6 +42,23 @@ void convertir(Cotizacion& c, const QString& moneda, double tipo)
     }
     c.moneda = moneda;
     c.tipoDeCambio = tipo;
+}
+
+// A new quotation takes its concepts, folio and exclusions from the settings and the
+// catalogue, whose texts have no cap of their own: each is cut short to a line of the
+// project's document, which would refuse it.
+Cotizacion enUnaLinea(Cotizacion c)
+{
+    for (Cotizacion::Partida& partida : c.partidas) {
+        partida.concepto = Archivo::acortado(partida.concepto);
+        partida.unidad = Archivo::acortado(partida.unidad);
+    }
+    c.folio = Archivo::acortado(c.folio);
+    std::map<QString, bool> exclusiones;
+    for (const auto& [texto, incluida] : c.exclusiones)
+        exclusiones[Archivo::acortado(texto)] = incluida;
+    c.exclusiones = std::move(exclusiones);
+    return c;
 }
 
 Aviso avisoBien(const QString& titulo, const QString& cuerpo)
@@ -88,8 +106,8 @@ std::optional<Cotizacion> EstudioFacade::cotizacion() const
     if (!version || version->piezas.empty())
         return std::nullopt;
     const auto& d = Ajustes::compartidos().d();
-    Cotizacion c = Cotizacion::desde(*version, folioNuevo(), d.margen, d.manoDeObraPorDia, d.anticipo,
-                                     d.vigenciaDias, d.iva, d.ivaIncluido, d.exclusionesPorOmision);
+    Cotizacion c = enUnaLinea(Cotizacion::desde(*version, folioNuevo(), d.margen, d.manoDeObraPorDia, d.anticipo,
+                                                d.vigenciaDias, d.iva, d.ivaIncluido, d.exclusionesPorOmision));
     c.moneda = Formato::moneda();
     c.tipoDeCambio = 1;
     return c;
@@ -186,8 +204,8 @@ void EstudioFacade::rehacerCotizacion()
     for (const auto& [texto, excluido] : vieja.exclusiones)
         if (excluido)
             excluir << texto;
-    Cotizacion nueva = Cotizacion::desde(*version, vieja.folio, vieja.margen, d.manoDeObraPorDia, vieja.anticipo,
-                                         vieja.vigenciaDias, vieja.iva, d.ivaIncluido, excluir);
+    Cotizacion nueva = enUnaLinea(Cotizacion::desde(*version, vieja.folio, vieja.margen, d.manoDeObraPorDia, vieja.anticipo,
+                                                    vieja.vigenciaDias, vieja.iva, d.ivaIncluido, excluir));
     nueva.porEtapas = vieja.porEtapas;
     const bool convertida = vieja.moneda && vieja.tipoDeCambio && *vieja.tipoDeCambio > 0 && *vieja.tipoDeCambio != 1;
     if (convertida) {
@@ -279,11 +297,15 @@ void EstudioFacade::cambiarVigencia(double dias)
 
 void EstudioFacade::alternarExclusion(const QString& texto, bool excluida)
 {
+    if (!cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"), texto))
+        return;
     cambiarCotizacion([&](Cotizacion& c) { c.exclusiones[texto] = !excluida; });
 }
 
 void EstudioFacade::agregarExclusion(const QString& texto)
 {
+    if (!cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"), texto))
+        return;
     cambiarCotizacion([&](Cotizacion& c) {
         // A text the quotation does not hold yet is the person's, shown as typed.
         if (!c.exclusiones.contains(texto))
@@ -295,6 +317,9 @@ void EstudioFacade::agregarExclusion(const QString& texto)
 void EstudioFacade::agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario)
 {
     if (!std::isfinite(cantidad) || !std::isfinite(unitario))
+        return;
+    const QString titulo = QStringLiteral("No se agregó la partida");
+    if (!cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), concepto) || !cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad))
         return;
     cambiarCotizacion([&](Cotizacion& c) {
         Cotizacion::Partida partida;

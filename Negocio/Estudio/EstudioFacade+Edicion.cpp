@@ -10,6 +10,7 @@
 #include "Dominio/Geometria/Edicion.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Medicion/Deshacer.h"
 #include "Nucleo/Archivos/ArchivoNombrado.h"
@@ -48,14 +49,57 @@ std::optional<QString> instantaneaDe(const Recinto& recinto)
 
 } // namespace
 
-void EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
+bool EstudioFacade::cabeEnUnaLinea(const QString& titulo, const QString& campo, const QString& texto)
+{
+    const std::optional<QString> motivo = Archivo::porQueNoCabe(campo, texto);
+    if (!motivo)
+        return true;
+    Aviso aviso;
+    aviso.tono = Aviso::Tono::mal;
+    aviso.titulo = Idioma::traducir(titulo);
+    aviso.cuerpo = *motivo;
+    avisar(aviso, false);
+    return false;
+}
+
+QString EstudioFacade::campoDelRecinto(Trabajo trabajo, size_t indice)
+{
+    if (trabajo == Trabajo::aislamientoAereo)
+        return indice == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor");
+    if (trabajo == Trabajo::impacto)
+        return indice == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
+    return QStringLiteral("Recinto");
+}
+
+QString EstudioFacade::campoDelElemento(Trabajo trabajo)
+{
+    return trabajo == Trabajo::impacto ? QStringLiteral("Nombre de la losa") : QStringLiteral("Nombre del elemento");
+}
+
+bool EstudioFacade::datosQueCaben(const QString& nombre, const QString& cliente, const std::vector<QString>& recintos,
+                                  const QString& elemento)
+{
+    const Proyecto* p = proyecto();
+    if (!p)
+        return false;
+    const QString titulo = QStringLiteral("No se guardaron los datos");
+    if (!cabeEnUnaLinea(titulo, QStringLiteral("Nombre"), recortado(nombre))
+        || !cabeEnUnaLinea(titulo, QStringLiteral("Cliente"), recortado(cliente)))
+        return false;
+    for (size_t i = 0; i < recintos.size() && i < p->recintos.size(); ++i)
+        if (!cabeEnUnaLinea(titulo, campoDelRecinto(p->trabajo, i), recortado(recintos[i])))
+            return false;
+    return !p->elemento || cabeEnUnaLinea(titulo, campoDelElemento(p->trabajo), recortado(elemento));
+}
+
+bool EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
                                  const std::vector<QString>& recintos, const QString& elemento)
 {
     if (!activo())
-        return;
+        return false;
     const QString limpio = recortado(nombre);
-    if (limpio.isEmpty())
-        return;
+    if (limpio.isEmpty() || !datosQueCaben(nombre, cliente, recintos, elemento))
+        return false;
 
     // A text left as stored keeps what it was (the program's, shown in the language in use);
     // any other is the person's and is shown as typed.
@@ -99,6 +143,7 @@ void EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, 
     aviso.titulo = Idioma::traducir(QStringLiteral("Datos guardados"));
     aviso.cuerpo = Idioma::traducir(QStringLiteral("Salen así en la portada del informe."));
     avisar(aviso, true);
+    return true;
 }
 
 void EstudioFacade::cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
@@ -106,6 +151,8 @@ void EstudioFacade::cambiarRequisitos(const std::optional<std::vector<QString>>&
 {
     // Absent means every row applies. That is decided by the keys themselves: a list as
     // long as the table but with a repeated or unknown key does not cover every row.
+    if (propio && !cabeEnUnaLinea(QStringLiteral("No se guardaron los datos"), QStringLiteral("Propio"), propio->pais))
+        return;
     std::optional<std::vector<QString>> guardados = requisitos;
     if (requisitos) {
         const QSet<QString> elegidos(requisitos->begin(), requisitos->end());
@@ -128,9 +175,9 @@ void EstudioFacade::quitarObjetivoPropio()
 
 void EstudioFacade::guardarVersion(const QString& nombre)
 {
-    if (!activo())
+    if (!activo() || !cabeEnUnaLinea(QStringLiteral("No se guardó la versión"), QStringLiteral("Nombre"), nombre))
         return;
-    const QString titulo = Idioma::formato(QStringLiteral("Versión guardada · «%@»"), {nombre});
+    const QString titulo = Archivo::enUnaLinea(QStringLiteral("Versión guardada · «%@»"), {nombre});
     editar([&](Proyecto& p) {
         EventoDelHistorial evento;
         evento.tipo = EventoDelHistorial::Tipo::version;

@@ -4,6 +4,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Medicion/HilosDeCalculo.h"
 
+#include "Dominio/Comun/DestinoDeEscritura.h"
 #include "Dominio/Comun/EscrituraAtomica.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -12,7 +13,6 @@
 #include "Negocio/Ajustes/Datos.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
@@ -24,12 +24,17 @@
 namespace {
 
 // Writes the bytes whole or leaves any earlier file untouched; the reason on failure.
-std::optional<QString> escribir(const QString& ruta, const QByteArray& datos)
+std::optional<QString> escribir(const DestinoDeEscritura& destino, const QByteArray& datos)
 {
     // A short write (a full disk) fails too, with the system's reason.
-    if (QString motivo = escribirAtomico(ruta, datos); !motivo.isEmpty())
+    if (QString motivo = escribirAtomico(destino, datos); !motivo.isEmpty())
         return motivo;
     return std::nullopt;
+}
+
+std::optional<QString> escribir(const QString& ruta, const QByteArray& datos)
+{
+    return escribir(DestinoDeEscritura::elegido(ruta), datos);
 }
 
 } // namespace
@@ -190,12 +195,9 @@ void EstudioFacade::terminarInforme(const Proyecto& proyecto, const QString& rut
         }
         const QString nombre = QFileInfo(ruta).fileName();
         if (tab.archivo) {
-            const QString salidas = QDir(*tab.archivo).filePath(QStringLiteral("salidas"));
-            std::optional<QString> motivo;
-            if (!QDir().mkpath(salidas))
-                motivo = Idioma::traducir(QStringLiteral("no se pudo crear la carpeta «salidas»."));
-            else
-                motivo = escribir(QDir(salidas).filePath(nombre), datos);
+            // A package from elsewhere may hold links: the copy never goes through one.
+            const DestinoDeEscritura copia = DestinoDeEscritura::dentroDe(*tab.archivo, QStringLiteral("salidas/") + nombre);
+            const std::optional<QString> motivo = copia.rehusado() ? std::optional(copia.motivo()) : escribir(copia, datos);
             if (motivo) {
                 Aviso aviso;
                 aviso.tono = Aviso::Tono::cuidado;

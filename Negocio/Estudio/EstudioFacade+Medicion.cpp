@@ -213,6 +213,11 @@ void EstudioFacade::avisarQueTermino()
     const QString cuerpo = Idioma::formato(
         QStringLiteral("%@: ya están todas las posiciones. Se revisa y se guarda en la ventana de Quilvano."),
         {p ? p->nombre : QString()});
+    avisarAlEscritorio(titulo, cuerpo);
+}
+
+void EstudioFacade::avisarAlEscritorio(const QString& titulo, const QString& cuerpo)
+{
     if (escritorio_.notificar)
         escritorio_.notificar(titulo, cuerpo);
     else

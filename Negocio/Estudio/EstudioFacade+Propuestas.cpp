@@ -1,5 +1,6 @@
 // Treatment proposals of the active project: creating, naming, copying, deleting and
-// choosing the one to quote. Refusals are silent; the dialogs show porQueNoSeBorra.
+// choosing the one to quote. Refusals are silent (the dialogs show porQueNoSeBorra), but
+// for a typed name past a line of the document, which a notice names.
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
@@ -8,6 +9,7 @@
 #include "Dominio/Acustica/Reflexiones.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
+#include "Negocio/Archivo/UnaLinea.h"
 
 #include <QStringList>
 
@@ -59,10 +61,11 @@ QStringList huella(const Version& v)
 
 EventoDelHistorial EstudioFacade::evento(EventoDelHistorial::Tipo tipo, const QString& titulo, const QString& detalle)
 {
+    // Titles and details are put together from names: each stays within a line.
     EventoDelHistorial e;
     e.tipo = tipo;
-    e.titulo = titulo;
-    e.detalle = detalle;
+    e.titulo = Archivo::acortado(titulo);
+    e.detalle = Archivo::acortado(detalle);
     return e;
 }
 
@@ -151,15 +154,18 @@ void EstudioFacade::otraVersion(const QString& nombre, bool copiar)
     const qint64 numero = siguienteNumeroDeVersion();
     const QString base = actual ? etiquetaDe(actual->nombre) : QString();
     QString etiqueta = recortar(nombre);
+    if (!cabeEnUnaLinea(QStringLiteral("No nació la propuesta"), QStringLiteral("Nombre"), etiqueta))
+        return;
     if (etiqueta.isEmpty())
         etiqueta = copia ? Idioma::formato(QStringLiteral("copia de %@"), {base}) : Idioma::traducir(QStringLiteral("vacía"));
-    nueva.nombre = Idioma::formato(QStringLiteral("v%lld · "), {numero}) + etiqueta;
+    // The number goes first, whole; a label typed up to a line is cut short after it.
+    nueva.nombre = Archivo::acortado(Idioma::formato(QStringLiteral("v%lld · "), {numero}) + etiqueta);
 
     editar([&](Proyecto& q) {
         q.versiones.push_back(nueva);
         q.historial.push_back(evento(EventoDelHistorial::Tipo::version,
-                                     Idioma::formato(QStringLiteral("Versión guardada · «%@»"),
-                                                     {Idioma::traducir(nueva.nombre)}),
+                                     Archivo::enUnaLinea(QStringLiteral("Versión guardada · «%@»"),
+                                                         {Idioma::traducir(nueva.nombre)}),
                                      QStringLiteral("propuesta")));
     });
     ponerVersionActivaID(nueva.id);
@@ -181,7 +187,8 @@ void EstudioFacade::renombrarVersion(const QUuid& id, const QString& etiqueta)
 {
     const Proyecto* p = proyecto();
     const QString limpia = recortar(etiqueta);
-    if (!p || limpia.isEmpty())
+    if (!p || limpia.isEmpty()
+        || !cabeEnUnaLinea(QStringLiteral("No se cambió el nombre de la propuesta"), QStringLiteral("Nombre"), limpia))
         return;
     const auto cual = std::find_if(p->versiones.begin(), p->versiones.end(), [&](const Version& v) { return v.id == id; });
     if (cual == p->versiones.end())
@@ -189,7 +196,7 @@ void EstudioFacade::renombrarVersion(const QUuid& id, const QString& etiqueta)
     const size_t indice = cual - p->versiones.begin();
     editar([&](Proyecto& q) {
         Version& v = q.versiones[indice];
-        v.nombre = etiquetaDe(v.nombre) + separador + limpia;
+        v.nombre = Archivo::acortado(etiquetaDe(v.nombre) + separador + limpia);
     });
 }
 
@@ -219,7 +226,7 @@ void EstudioFacade::borrarVersion(const QUuid& id)
         const QString nombre = q.versiones[indice].nombre;
         q.versiones.erase(q.versiones.begin() + indice);
         q.historial.push_back(evento(EventoDelHistorial::Tipo::cambio,
-                                     Idioma::formato(QStringLiteral("Borró la propuesta «%@»"), {Idioma::traducir(nombre)}),
+                                     Archivo::enUnaLinea(QStringLiteral("Borró la propuesta «%@»"), {Idioma::traducir(nombre)}),
                                      QStringLiteral("propuesta")));
         ultima = q.versiones.back().id;
     });

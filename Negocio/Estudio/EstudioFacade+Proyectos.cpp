@@ -11,7 +11,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Procedencia.h"
 #include "Negocio/Archivo/Recientes.h"
-#include "Negocio/Archivo/Topes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
 #include "Negocio/Estudio/CopiaDeRespaldo.h"
 #include "Negocio/Estudio/EnDisco.h"
@@ -55,26 +55,6 @@ Aviso avisoDeCambioEnDisco(const EstudioFacade::Abierto& tab)
         {Idioma::traducir(QStringLiteral("Abrir la del disco")), false, QStringLiteral("recargar:") + id},
     };
     return aviso;
-}
-
-// The history line of a rename. It holds both names, so two long ones are cut short in it
-// (the names themselves stay whole) to keep it within a line of the document.
-QString lineaDelCambioDeNombre(const QString& antes, const QString& despues)
-{
-    const QString formato = QStringLiteral("Cambió el nombre · «%@» → «%@»");
-    QString linea = Idioma::formato(formato, {antes, despues});
-    if (linea.size() <= Archivo::caracteresDeUnaLinea)
-        return linea;
-    const qsizetype resto = linea.size() - antes.size() - despues.size();
-    const qsizetype cabe = std::max<qsizetype>(1, (Archivo::caracteresDeUnaLinea - resto) / 2 - 1);
-    const auto acortar = [cabe](const QString& nombre) {
-        if (nombre.size() <= cabe)
-            return nombre;
-        // Never half of a character written with two units.
-        const qsizetype corte = nombre.at(cabe - 1).isHighSurrogate() ? cabe - 1 : cabe;
-        return nombre.left(corte) + QStringLiteral("…");
-    };
-    return Idioma::formato(formato, {acortar(antes), acortar(despues)});
 }
 
 } // namespace
@@ -133,18 +113,14 @@ void EstudioFacade::renombrar(const QUuid& id, const QString& nombre)
         return;
     // A name is a line of the document: a longer one would lock the project out at the
     // next open.
-    if (nombre.size() > Archivo::caracteresDeUnaLinea) {
-        Aviso aviso;
-        aviso.tono = Aviso::Tono::mal;
-        aviso.titulo = Idioma::traducir(QStringLiteral("No se cambió el nombre"));
-        aviso.cuerpo = Idioma::formato(QStringLiteral("Un nombre no pasa de %lld caracteres; este tiene %lld."),
-                                       {qint64(Archivo::caracteresDeUnaLinea), qint64(nombre.size())});
-        avisar(aviso, false);
+    if (!cabeEnUnaLinea(QStringLiteral("No se cambió el nombre"), QStringLiteral("Nombre"), nombre))
         return;
-    }
     EventoDelHistorial evento;
     evento.tipo = EventoDelHistorial::Tipo::cambio;
-    evento.titulo = lineaDelCambioDeNombre(Nombres::delProyecto(tab->proyecto), nombre);
+    // Both names are in the line: two long ones are cut short there (the names themselves
+    // stay whole).
+    evento.titulo = Archivo::enUnaLinea(QStringLiteral("Cambió el nombre · «%@» → «%@»"),
+                                        {Nombres::delProyecto(tab->proyecto), nombre});
     evento.detalle = QStringLiteral("proyecto");
     tab->proyecto.nombre = nombre;
     // A name the person typed is shown as typed.

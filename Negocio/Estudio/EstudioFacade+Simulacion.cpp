@@ -7,6 +7,8 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Medicion/HilosDeCalculo.h"
 
+#include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Literal.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/DSP/MitadesAltas.h"
@@ -35,6 +37,7 @@ struct EstudioFacade::Simulacion {
     std::vector<Barrido> barridos;
     Simulador::Respuestas sinArchivo;
     std::vector<QString> escritos;  // absolute paths of the take files written
+    QString sinEscribir;            // why a take file was not written, the first reason
 };
 
 namespace {
@@ -59,12 +62,12 @@ RuidoDeFondo ruido(RuidoDeFondo::Condicion condicion, const QDateTime& fecha, st
 // A take file is named after its second; one already there is never overwritten, so the
 // name moves on to the next free second.
 std::optional<QString> guardarSinPisar(const std::vector<float>& respuesta, const QString& nombre,
-                                       const QString& paquete, QDateTime momento)
+                                       const QString& paquete, QDateTime momento, QString* motivo)
 {
     const QDir dir(paquete);
     while (QFile::exists(dir.filePath(Medicion::rutaRelativaDeAudio(nombre, momento))))
         momento = momento.addSecs(1);
-    return Medicion::guardarAudio(respuesta, Simulador::fs, nombre, paquete, momento);
+    return Medicion::guardarAudio(respuesta, Simulador::fs, nombre, paquete, momento, motivo);
 }
 
 void borrar(const std::vector<QString>& archivos)
@@ -89,11 +92,14 @@ void simular(Simulacion& s)
             const std::vector<float> respuesta = respuestas.value(toma.id);
             if (conArchivos) {
                 const QString nombre = Medicion::nombreDeToma(toma.posicion, toma.bocina);
-                if (const auto ruta = guardarSinPisar(respuesta, nombre, *s.paquete, pedido.preparado.fecha)) {
+                QString motivo;
+                if (const auto ruta = guardarSinPisar(respuesta, nombre, *s.paquete, pedido.preparado.fecha, &motivo)) {
                     toma.audio = *ruta;
                     s.escritos.push_back(QDir(*s.paquete).filePath(*ruta));
                     continue;
                 }
+                if (s.sinEscribir.isEmpty())
+                    s.sinEscribir = motivo;
             }
             // Without a package (or when the file could not be written) the response lives
             // in memory only and the take stays marked as simulated.
@@ -172,6 +178,13 @@ void EstudioFacade::terminarSimulacion(const Simulacion& s)
     }
     for (auto r = s.sinArchivo.begin(); r != s.sinArchivo.end(); ++r)
         ponerIr(r.key(), r.value());
+    if (!s.sinEscribir.isEmpty()) {
+        Aviso aviso;
+        aviso.tono = Aviso::Tono::cuidado;
+        aviso.titulo = Idioma::traducir(QStringLiteral("El audio de las tomas no se guardó en el proyecto"));
+        aviso.cuerpo = Literal::enMarcas(s.sinEscribir);
+        avisar(aviso, false);
+    }
 
     Abierto tab = *abierto;
     Proyecto& p = tab.proyecto;

@@ -208,6 +208,7 @@ public:
     // Archivo::Error when it cannot be read. A package whose project is already open from
     // another folder is not opened: a notice says which tab holds it.
     void abrirArchivo(const QString& paquete);
+    // A name past a line of the document is refused with a notice; nothing changes.
     void renombrar(const QUuid& id, const QString& nombre);
     void pintar(const QUuid& id, std::optional<ColorDeProyecto> color);
     // Saves every changed project, then closes the tab. When the tab's own save failed,
@@ -218,11 +219,24 @@ public:
     void programarGuardado();
 
     // ---- Project edits (+Edicion) ----
-    void cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
+    // Whether the text typed into the field `campo` (its Spanish caption) fits a line of
+    // the document; when it does not, a notice titled `titulo` names the field and the cap,
+    // and the caller stores nothing. Every verb below that stores a typed text asks it.
+    bool cabeEnUnaLinea(const QString& titulo, const QString& campo, const QString& texto);
+    // The same for every text of the project data dialog, before any is stored.
+    bool datosQueCaben(const QString& nombre, const QString& cliente, const std::vector<QString>& recintos,
+                       const QString& elemento);
+    // The captions of the data dialog's fields for a room's name and the element's.
+    static QString campoDelRecinto(Trabajo trabajo, size_t indice);
+    static QString campoDelElemento(Trabajo trabajo);
+    // False, with the notice that names the field, when a text does not fit: nothing changed.
+    bool cambiarDatos(const QString& nombre, const QString& cliente, UsoDelCuarto uso,
                       const std::vector<QString>& recintos, const QString& elemento);
     void cambiarRequisitos(const std::optional<std::vector<QString>>& requisitos,
                            const std::optional<Exigencia>& propio);
     void quitarObjetivoPropio();
+    // A history entry "Versión guardada · «nombre»", the name cut short in it where the
+    // line would pass the document's; a name past a line alone is refused.
     void guardarVersion(const QString& nombre);
     // The bytes of the background plan image (screens decode them), read once per path.
     std::optional<QByteArray> imagenDeFondo();
@@ -1016,6 +1030,9 @@ public:
     static int canalDeSalida(Bocina::Letra letra, const std::optional<Bocina>& bocina);
     // The desktop notification that every position of the plan is measured.
     void avisarQueTermino();
+    // A desktop notification, through the hook handed in or the session's service: what
+    // must be said when no window of the program can say it (the program is ending).
+    void avisarAlEscritorio(const QString& titulo, const QString& cuerpo);
     // What plays one loudspeaker's turn: the engine's, unless another was handed in.
     // Other measurements may play their turns through it too.
     Medicion::Turnos& turnos();

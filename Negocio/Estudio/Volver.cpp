@@ -2,8 +2,9 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
+#include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Archivo/Archivo.h"
-#include "Negocio/Archivo/Topes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 
 namespace Historial {
@@ -15,11 +16,18 @@ std::optional<Recinto> recintoDe(const Proyecto& proyecto, const EventoDelHistor
     if (!evento.instantanea || !evento.recinto || *evento.recinto < 0
         || *evento.recinto >= qint64(proyecto.recintos.size()))
         return std::nullopt;
+    std::optional<Recinto> recinto;
     try {
-        return Archivo::recinto(*evento.instantanea);
+        recinto = Archivo::recinto(*evento.instantanea);
     } catch (...) {
         return std::nullopt;
     }
+    // As the reader refuses an outline without a height, an outline that crosses itself
+    // or holds no floor is not brought back: no plan edit makes one, and every volume,
+    // area and band figure after it would read as met over nothing.
+    if (recinto && !recinto->vertices.empty() && !Geometria::esValido(recinto->vertices, recinto->vertices))
+        return std::nullopt;
+    return recinto;
 }
 
 } // namespace
@@ -48,7 +56,7 @@ void volver(EstudioFacade& modelo, const EventoDelHistorial& evento)
         return;
     }
     modelo.elegirRecinto(*evento.recinto);
-    const QString titulo = Idioma::formato(QStringLiteral("Volvió a «%@»"), {evento.titulo});
+    const QString titulo = Archivo::enUnaLinea(QStringLiteral("Volvió a «%@»"), {evento.titulo});
     modelo.cambiarRecinto(titulo, QStringLiteral("historial"), [&](Recinto& activo) { activo = *recinto; });
 }
 

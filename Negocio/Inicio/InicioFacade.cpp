@@ -9,6 +9,7 @@
 #include "Dominio/Json/LecturaJson.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Archivo/UnaLinea.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,8 +324,24 @@ void InicioFacade::elegir(UsoDelCuarto uso)
     ponerUso(uso);
 }
 
+bool InicioFacade::textosQueCaben()
+{
+    // A name or client longer than a line of the document would make the new project's
+    // first save fail: the step says which field, and stays.
+    for (const auto& [campo, texto] : {std::pair{QStringLiteral("Nombre del proyecto"), recortar(nombre_)},
+                                       std::pair{QStringLiteral("Cliente"), recortar(cliente_)}}) {
+        if (const auto motivo = Archivo::porQueNoCabe(campo, texto)) {
+            ponerError(*motivo);
+            return false;
+        }
+    }
+    return true;
+}
+
 void InicioFacade::trasQuienYDonde()
 {
+    if (!textosQueCaben())
+        return;
     if (trabajo_ == Trabajo::prediccion)
         usarPlantilla();
     else
@@ -346,6 +363,8 @@ void InicioFacade::guardar(const Proyecto& proyecto, const QString& paquete)
 
 std::optional<QString> InicioFacade::crear(const std::optional<PlanoDeFondo>& fondo, const std::optional<QString>& imagen)
 {
+    if (!textosQueCaben())
+        return std::nullopt;
     Proyecto p;
     // Typed in the form (or proposed there in the person's language): shown as written.
     p.nombre = recortar(nombre_);

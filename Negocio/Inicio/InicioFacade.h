@@ -107,6 +107,8 @@ public:
     void empezarNuevo();
     void elegir(Trabajo trabajo);
     void elegir(UsoDelCuarto uso);
+    // On from the "who and where" step; a name or client past a line of the document is
+    // refused there, by `error`, naming its field.
     void trasQuienYDonde();
     void aPlantillas();
     // Creates the project from the answers, writes its package under a free name, notes
@@ -176,6 +178,7 @@ protected:
 private:
     static Archivo::Opciones opciones();
     std::optional<QString> crear(const std::optional<PlanoDeFondo>& fondo, const std::optional<QString>& imagen);
+    bool textosQueCaben();
     void olvidarAlto();
 
     Paso paso_ = Paso::nada;

@@ -270,9 +270,14 @@ void CorrerToma::procesar(std::shared_ptr<Turno> t, Tomador::Resultado grabado)
         // A silent recording has no response to keep; its bands say why. A turn nobody
         // waits for any more keeps nothing either.
         if (!p.paquete.isEmpty() && !ir.empty() && !t->abandonado) {
-            toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete);
-            if (!toma.audio)
+            QString motivo;
+            toma.audio = guardarAudio(ir, t->fs, nombreDeToma(p.posicion, p.letra), p.paquete,
+                                      QDateTime::currentDateTimeUtc(), &motivo);
+            if (!toma.audio) {
                 r.falla = falla("No se pudo guardar el audio de la toma en el paquete.");
+                if (!motivo.isEmpty())
+                    r.falla->texto += QLatin1Char(' ') + motivo;
+            }
         }
         if (!r.falla)
             r.toma = std::move(toma);

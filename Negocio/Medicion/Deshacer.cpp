@@ -2,6 +2,7 @@
 
 #include "Dominio/Geometria/Edicion.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/UnaLinea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +47,9 @@ EventoDelHistorial eventoDeCambio(const Recinto& ahora, qint64 recintoActivo, co
 {
     EventoDelHistorial evento;
     evento.tipo = EventoDelHistorial::Tipo::cambio;
-    evento.titulo = titulo;
-    evento.detalle = detalle;
+    // Titles are put together from names: each stays within a line of the document.
+    evento.titulo = Archivo::acortado(titulo);
+    evento.detalle = Archivo::acortado(detalle);
     evento.fecha = fecha;
     evento.recinto = recintoActivo;
     try {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -68,8 +69,12 @@ std::variant<QByteArray, QString> leer(const QString& ruta, qint64 maximo)
         ::close(a.descriptor);
         return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
     }
-    // Never more than the cap, even if the file grows while it is read.
-    QByteArray bytes = archivo.read(maximo);
+    // The size it had when opened and a byte more, which tells whether it grew meanwhile:
+    // asked for the cap at once, a read costs more than a small file does. Never more than
+    // the cap, even if the file grows while it is read.
+    QByteArray bytes = archivo.read(std::min(maximo, a.bytes + 1));
+    if (bytes.size() > a.bytes && bytes.size() < maximo)
+        bytes += archivo.read(maximo - bytes.size());
     if (archivo.error() != QFileDevice::NoError)
         return Idioma::formato(QStringLiteral("No se pudo leer «%@»."), {ruta});
     return bytes;

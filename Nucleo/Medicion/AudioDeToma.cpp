@@ -1,12 +1,11 @@
 #include "Nucleo/Medicion/AudioDeToma.h"
 
+#include "Dominio/Comun/DestinoDeEscritura.h"
+#include "Dominio/Comun/EscrituraAtomica.h"
 #include "Dominio/Json/Casos.h"
 #include "Nucleo/Archivos/ArchivoNombrado.h"
 #include "Nucleo/DSP/DSP.h"
 #include "Dominio/Comun/Idioma.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <sndfile.h>
 
@@ -27,7 +26,11 @@ QString rutaRelativaDeAudio(const QString& nombre, const QDateTime& ahora)
         + QStringLiteral(".caf");
 }
 
-bool escribirCaf(const QString& ruta, const std::vector<float>& muestras, double fs)
+namespace {
+
+// Written beside the destination and renamed over it once whole: a half-written file is
+// never left, nor is a file written through a link or in place of one that is not regular.
+bool escribirCafEn(EscrituraAtomica& escritura, const std::vector<float>& muestras, double fs)
 {
     if (muestras.empty() || !DSP::esFinita(muestras) || !std::isfinite(fs) || !(fs >= 1)
         || fs > double(std::numeric_limits<int>::max()))
@@ -36,34 +39,45 @@ bool escribirCaf(const QString& ruta, const std::vector<float>& muestras, double
     info.samplerate = int(std::lround(fs));
     info.channels = 1;
     info.format = SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-    if (!sf_format_check(&info))
+    if (!sf_format_check(&info) || !escritura.abrir())
         return false;
-    const QByteArray nativa = QFile::encodeName(ruta);
-    SNDFILE* archivo = sf_open(nativa.constData(), SFM_WRITE, &info);
+    // The descriptor stays the writer's: it flushes it to the disk before the rename.
+    SNDFILE* archivo = sf_open_fd(escritura.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (!archivo)
         return false;
     const sf_count_t n = sf_count_t(muestras.size());
     const sf_count_t escritas = sf_writef_float(archivo, muestras.data(), n);
     const int alCerrar = sf_close(archivo);
-    if (escritas != n || alCerrar != 0) {
-        // A short file would be read back as a different response.
-        QFile::remove(ruta);
-        return false;
-    }
-    return true;
+    // A short file would be read back as a different response.
+    return escritas == n && alCerrar == 0 && escritura.confirmar();
+}
+
+} // namespace
+
+bool escribirCaf(const QString& ruta, const std::vector<float>& muestras, double fs)
+{
+    EscrituraAtomica escritura(ruta);
+    return escribirCafEn(escritura, muestras, fs);
 }
 
 std::optional<QString> guardarAudio(const std::vector<float>& respuesta, double fs, const QString& nombre,
-                                    const QString& paquete, const QDateTime& ahora)
+                                    const QString& paquete, const QDateTime& ahora, QString* motivo)
 {
+    const auto fallar = [motivo](const QString& porque) -> std::optional<QString> {
+        if (motivo)
+            *motivo = porque;
+        return std::nullopt;
+    };
     if (paquete.isEmpty())
-        return std::nullopt;
-    const QDir dir(paquete);
-    if (!dir.exists() || !dir.mkpath(QStringLiteral("audio")))
-        return std::nullopt;
+        return fallar({});
+    // A package from elsewhere may hold links: its "audio" folder and the file are never one.
     const QString relativa = rutaRelativaDeAudio(nombre, ahora);
-    if (!escribirCaf(dir.filePath(relativa), respuesta, fs))
-        return std::nullopt;
+    const DestinoDeEscritura destino = DestinoDeEscritura::dentroDe(paquete, relativa);
+    if (destino.rehusado())
+        return fallar(destino.motivo());
+    EscrituraAtomica escritura(destino);
+    if (!escribirCafEn(escritura, respuesta, fs))
+        return fallar(escritura.motivo());
     return relativa;
 }
 

@@ -20,12 +20,15 @@ QString rutaRelativaDeAudio(const QString& nombre, const QDateTime& ahora);
 
 // Writes the response into `paquete`/audio (made when missing) and returns the
 // package-relative path. None when the package is empty, the response is empty or not
-// finite, the rate is not positive, or the file cannot be written whole; a file left
-// half-written is deleted so that no take ever points at it.
+// finite, the rate is not positive, the folder or the file is a link or not what it should
+// be, or the file cannot be written whole; nothing half-written is ever left, so no take
+// points at it. `motivo`, when given, says why where there is a reason to tell.
 std::optional<QString> guardarAudio(const std::vector<float>& respuesta, double fs, const QString& nombre,
-                                    const QString& paquete, const QDateTime& ahora = QDateTime::currentDateTimeUtc());
+                                    const QString& paquete, const QDateTime& ahora = QDateTime::currentDateTimeUtc(),
+                                    QString* motivo = nullptr);
 
-// Writes one mono float CAF file at `ruta`; false (and no file left) on any failure.
+// Writes one mono float CAF file at `ruta` (a link to a regular file is written through);
+// false (and no file left) on any failure.
 bool escribirCaf(const QString& ruta, const std::vector<float>& muestras, double fs);
 
 struct AudioLeido {

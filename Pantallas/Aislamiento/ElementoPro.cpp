@@ -46,7 +46,8 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
         const QString texto = que->texto();
         const Proyecto* actual = modelo.proyecto();
         if (!actual || !actual->elemento || actual->elemento->descripcion == texto
-            || Nombres::descripcionDelElemento(*actual->elemento) == texto)
+            || Nombres::descripcionDelElemento(*actual->elemento) == texto
+            || !modelo.cabeEnUnaLinea(QStringLiteral("No se cambió el elemento"), QStringLiteral("Qué es"), texto))
             return;
         modelo.cambiarElemento(Idioma::traducir(QStringLiteral("Cambió el elemento")), [texto](ElementoSeparador& x) {
             x.descripcion = texto;

@@ -2,9 +2,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Pantallas/Comun/Pedidos.h"
-
-#include <QApplication>
-#include <QFileDialog>
+#include "SistemaDeDiseno/BucleAnidado.h"
 
 namespace Paginas {
 
@@ -12,18 +10,17 @@ Dialogos& dialogos()
 {
     static Dialogos d{
         [](const QString& inicio) -> std::optional<QString> {
-            const QString r = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(),
-                                                                inicio.isEmpty() ? Pedidos::carpetaDeInicio() : inicio);
+            const QString r = BucleAnidado::carpetaExistente(nullptr, QString(),
+                                                             inicio.isEmpty() ? Pedidos::carpetaDeInicio() : inicio);
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
         [](const QString& mensaje, const QStringList& filtros) -> std::optional<QString> {
-            const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), Idioma::traducir(mensaje),
-                                                           Pedidos::carpetaDeInicio(), filtros.join(QStringLiteral(";;")));
+            const QString r = BucleAnidado::archivoParaAbrir(nullptr, Idioma::traducir(mensaje), Pedidos::carpetaDeInicio(),
+                                                             filtros.join(QStringLiteral(";;")));
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
         [](const QString& nombre) -> std::optional<QString> {
-            const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                           Pedidos::enLaCarpetaDeInicio(nombre));
+            const QString r = BucleAnidado::archivoParaGuardar(nullptr, QString(), Pedidos::enLaCarpetaDeInicio(nombre));
             return r.isEmpty() ? std::nullopt : std::optional(r);
         },
     };

@@ -427,6 +427,10 @@ bool VentanaAjustes::alPulsarEsc()
         setFocus(Qt::OtherFocusReason);
         return true;
     };
+    if (modelo_.importacion()) {
+        modelo_.cancelarImportacion();
+        return cerrado();
+    }
     if (modelo_.materialAbierto()) {
         modelo_.fijarMaterialAbierto(std::nullopt);
         return cerrado();

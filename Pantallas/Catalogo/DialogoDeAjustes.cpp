@@ -4,11 +4,16 @@
 #include "Pantallas/Catalogo/EditorDeMaterial.h"
 #include "Pantallas/Catalogo/FichaDeProveedor.h"
 #include "Pantallas/Catalogo/ModalCatalogoDeAjustes.h"
+#include "Pantallas/Catalogo/ResumenDeImportacion.h"
 
 namespace DialogoDeAjustes {
 
 QString clave(const AjustesFacade& facade)
 {
+    // A price list waiting for the person's word comes before anything else open; a list
+    // read after it replaces it.
+    if (const auto& i = facade.importacion())
+        return QStringLiteral("importacion ") + QString::number(i->numero);
     if (const auto m = facade.materialAbierto())
         return QStringLiteral("material ") + m->id;
     if (const auto p = facade.proveedorAbierto())
@@ -20,6 +25,8 @@ QString clave(const AjustesFacade& facade)
 
 QWidget* crear(AjustesFacade& facade, QWidget* padre)
 {
+    if (const auto& i = facade.importacion())
+        return new ResumenDeImportacion(facade, *i, padre);
     if (const auto m = facade.materialAbierto())
         return new EditorDeMaterial(facade, *m, padre);
     if (const auto p = facade.proveedorAbierto())

@@ -5,13 +5,11 @@
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Superficie.h"
-#include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +71,13 @@ Desplegable* Formulario::desplegable(int fila, const QList<Opcion>& opciones, co
     return d;
 }
 
+void Formulario::accept()
+{
+    if (revision_ && !revision_())
+        return;
+    QDialog::accept();
+}
+
 void Formulario::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -106,21 +111,4 @@ void Formulario::resizeEvent(QResizeEvent* evento)
     QDialog::resizeEvent(evento);
     // No square window behind the card's rounded corners.
     redondearVentana(*this, radioDeTarjeta);
-}
-
-void Formulario::accept()
-{
-    const QString motivo = validar_ ? validar_() : QString();
-    if (motivo.isEmpty()) {
-        QDialog::accept();
-        return;
-    }
-    QWidget* foco = focusWidget();
-    QMessageBox alerta(QMessageBox::Information, QStringLiteral("Quilvano"), QString(), QMessageBox::Ok, this);
-    TextoPlano::ponerTextos(alerta, tituloDelRechazo_, motivo);
-    alerta.setWindowModality(Qt::ApplicationModal);
-    alerta.exec();
-    // Back where the person was, to correct what was typed.
-    if (foco)
-        foco->setFocus(Qt::OtherFocusReason);
 }

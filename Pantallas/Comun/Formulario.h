@@ -32,17 +32,14 @@ public:
     // A drop-down over both columns, called `nombre`; it shows the option picked.
     Desplegable* desplegable(int fila, const QList<Opcion>& opciones, const QVariant& valor, const QString& nombre = {});
 
-    // Checked when the person confirms: a non-empty answer is why the entries are refused.
-    // It is said in an alert over the form, which stays open with everything typed.
-    void setValidar(std::function<QString()> validar) { validar_ = std::move(validar); }
-    // The alert's title for a refusal.
-    void setTituloDelRechazo(const QString& titulo) { tituloDelRechazo_ = titulo; }
+    // Asked when the form is confirmed: false keeps it open with what was typed (the check
+    // says why, as the model's refusals do).
+    void ponerRevision(std::function<bool()> revision) { revision_ = std::move(revision); }
+    void accept() override;
 
     Modal* tarjeta() const { return tarjeta_; }
     Boton* botonConfirmar() const { return confirmar_; }
     Boton* botonCancelar() const { return cancelar_; }
-
-    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
@@ -55,6 +52,5 @@ private:
     Boton* cancelar_;
     Boton* confirmar_;
     QWidget* primero_ = nullptr;
-    std::function<QString()> validar_;
-    QString tituloDelRechazo_;
+    std::function<bool()> revision_;
 };

@@ -9,6 +9,7 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Comun/Formulario.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -32,12 +33,21 @@ QString tr_(const char* texto)
     return Idioma::traducir(QString::fromUtf8(texto));
 }
 
+using BucleAnidado::Vigilado;
+
 void avisar(const QString& mensaje, const QString& informativo)
 {
-    QMessageBox caja(QMessageBox::Information, QStringLiteral("Quilvano"), QString(), QMessageBox::Ok);
-    TextoPlano::ponerTextos(caja, mensaje, informativo);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
+    Vigilado<QMessageBox> caja(
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Quilvano"), QString(), QMessageBox::Ok));
+    TextoPlano::ponerTextos(*caja, mensaje, informativo);
+    caja.ejecutar();
+}
+
+// A form over the window in front, made with `new` and watched while it runs.
+Vigilado<Formulario> formulario(const QString& icono, const QString& titulo, const QString& informativo,
+                                const QString& confirmar)
+{
+    return Vigilado<Formulario>(new Formulario(icono, titulo, informativo, confirmar));
 }
 
 QString sinBordes(const QString& texto)
@@ -125,10 +135,13 @@ void guardarVersionConNombre(EstudioFacade& estudio, const std::function<void()>
             sinProyecto();
         return;
     }
-    Formulario f(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
-                 QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
-    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("antes de medir"), {}, QStringLiteral("Nombre"));
-    if (f.exec() != QDialog::Accepted)
+    auto f = formulario(QStringLiteral("copy"), QStringLiteral("Guardar una versión"),
+                        QStringLiteral("Queda marcada en el historial y se puede volver a ella."), QStringLiteral("Guardar"));
+    CampoDeTexto* nombre = f->campo(0, 0, 2, QStringLiteral("antes de medir"), {}, QStringLiteral("Nombre"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se guardó la versión"), QStringLiteral("Nombre"), nombre->texto());
+    });
+    if (f.ejecutar() != QDialog::Accepted)
         return;
     estudio.guardarVersion(nombre->texto().isEmpty() ? tr_("sin nombre") : nombre->texto());
 }
@@ -142,29 +155,39 @@ void renombrarVersion(EstudioFacade& estudio, const QUuid& version)
     if (v == p->versiones.end())
         return;
     const NombreDePropuesta partes = partirNombre(v->nombre);
-    Formulario f(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
-                 Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
-    CampoDeTexto* resto = f.campo(0, 0, 2, QString(), partes.resto, QStringLiteral("Nombre"));
-    if (f.exec() == QDialog::Accepted)
+    auto f = formulario(QStringLiteral("edit"), QStringLiteral("Renombrar la propuesta"),
+                        Idioma::hecho(tr_("El número (%1) se queda.").arg(partes.numero)), QStringLiteral("Renombrar"));
+    CampoDeTexto* resto = f->campo(0, 0, 2, QString(), partes.resto, QStringLiteral("Nombre"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se cambió el nombre de la propuesta"), QStringLiteral("Nombre"),
+                                      Escrito::recortar(resto->texto()));
+    });
+    if (f.ejecutar() == QDialog::Accepted)
         estudio.renombrarVersion(version, resto->texto());
 }
 
 void agregarPartida(EstudioFacade& estudio)
 {
-    Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una partida"),
-                 QStringLiteral("Concepto, cantidad y precio unitario (ya con margen)."), QStringLiteral("Agregar"));
-    CampoDeTexto* concepto = f.campo(0, 0, 2, QStringLiteral("Flete"), {}, QStringLiteral("Concepto"));
-    CampoDeTexto* cantidad = f.campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
-    CampoDeTexto* unidad = f.campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
-    CampoDeTexto* precio = f.campo(2, 0, 2, QStringLiteral("Precio unitario"));
+    auto f = formulario(QStringLiteral("recibo"), QStringLiteral("Agregar una partida"),
+                        QStringLiteral("Concepto, cantidad y precio unitario (ya con margen)."), QStringLiteral("Agregar"));
+    CampoDeTexto* concepto = f->campo(0, 0, 2, QStringLiteral("Flete"), {}, QStringLiteral("Concepto"));
+    CampoDeTexto* cantidad = f->campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
+    CampoDeTexto* unidad = f->campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
+    CampoDeTexto* precio = f->campo(2, 0, 2, QStringLiteral("Precio unitario"));
     const auto leida = [&] { return leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto()); };
     // A refused line keeps the form open with what was typed, to be corrected.
-    f.setValidar([&] {
+    f->ponerRevision([&] {
+        const QString titulo = QStringLiteral("No se agregó la partida");
+        if (!estudio.cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), sinBordes(concepto->texto()))
+            || !estudio.cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad->texto()))
+            return false;
         const auto l = leida();
-        return std::holds_alternative<Partida>(l) ? QString() : std::get<QString>(l);
+        if (std::holds_alternative<Partida>(l))
+            return true;
+        avisar(tr_("No se agregó la partida"), std::get<QString>(l));
+        return false;
     });
-    f.setTituloDelRechazo(tr_("No se agregó la partida"));
-    if (f.exec() != QDialog::Accepted)
+    if (f.ejecutar() != QDialog::Accepted)
         return;
     if (const auto l = leida(); const auto* partida = std::get_if<Partida>(&l))
         estudio.agregarPartida(partida->concepto, partida->cantidad, partida->unidad, partida->unitario);
@@ -172,10 +195,14 @@ void agregarPartida(EstudioFacade& estudio)
 
 void agregarExclusion(EstudioFacade& estudio)
 {
-    Formulario f(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
-                 QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
-    CampoDeTexto* texto = f.campo(0, 0, 2, QStringLiteral("Permisos y licencias"), {}, QStringLiteral("Texto"));
-    if (f.exec() != QDialog::Accepted)
+    auto f = formulario(QStringLiteral("recibo"), QStringLiteral("Agregar una exclusión"),
+                        QStringLiteral("Va por escrito en «No incluye» de esta cotización."), QStringLiteral("Agregar"));
+    CampoDeTexto* texto = f->campo(0, 0, 2, QStringLiteral("Permisos y licencias"), {}, QStringLiteral("Texto"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"),
+                                      sinBordes(texto->texto()));
+    });
+    if (f.ejecutar() != QDialog::Accepted)
         return;
     const QString exclusion = sinBordes(texto->texto());
     if (!exclusion.isEmpty())
@@ -185,21 +212,24 @@ void agregarExclusion(EstudioFacade& estudio)
 void agregarCapaPropia(EstudioFacade& estudio)
 {
     using T = Prediccion::Capa::Tipo;
-    Formulario f(QStringLiteral("capas"), QStringLiteral("Agregar una capa propia"),
-                 QStringLiteral("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en "
-                                "paneles; si no los sabes, deja los que vienen."),
-                 QStringLiteral("Agregar"));
-    CampoDeTexto* nombre = f.campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"), {}, QStringLiteral("Nombre"));
+    auto f = formulario(QStringLiteral("capas"), QStringLiteral("Agregar una capa propia"),
+                        QStringLiteral("Nombre, tipo, espesor y densidad. El módulo (GPa) y la pérdida η solo cuentan en "
+                                       "paneles; si no los sabes, deja los que vienen."),
+                        QStringLiteral("Agregar"));
+    CampoDeTexto* nombre = f->campo(0, 0, 2, QStringLiteral("Fibrocemento 8 mm"), {}, QStringLiteral("Nombre"));
     const QList<Opcion> tipos = {{int(T::panel), QStringLiteral("Panel (hoja)")},
                                  {int(T::absorbente), QStringLiteral("Absorbente")},
                                  {int(T::camara), QStringLiteral("Cámara de aire")},
                                  {int(T::bastidor), QStringLiteral("Bastidor")}};
-    Desplegable* tipo = f.desplegable(1, tipos, int(T::panel), QStringLiteral("Tipo"));
-    CampoDeTexto* espesor = f.campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
-    CampoDeTexto* densidad = f.campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
-    CampoDeTexto* modulo = f.campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
-    CampoDeTexto* perdida = f.campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
-    if (f.exec() != QDialog::Accepted)
+    Desplegable* tipo = f->desplegable(1, tipos, int(T::panel), QStringLiteral("Tipo"));
+    CampoDeTexto* espesor = f->campo(2, 0, 1, QStringLiteral("Espesor (mm)"));
+    CampoDeTexto* densidad = f->campo(2, 1, 1, QStringLiteral("Densidad (kg/m³)"));
+    CampoDeTexto* modulo = f->campo(3, 0, 1, QStringLiteral("Módulo (GPa)"), QStringLiteral("3"));
+    CampoDeTexto* perdida = f->campo(3, 1, 1, QStringLiteral("Pérdida η"), QStringLiteral("0.02"));
+    f->ponerRevision([&] {
+        return estudio.cabeEnUnaLinea(QStringLiteral("No se agregó la capa"), QStringLiteral("Nombre"), sinBordes(nombre->texto()));
+    });
+    if (f.ejecutar() != QDialog::Accepted)
         return;
     const auto leida = leerCapa(nombre->texto(), T(tipo->valor().toInt()), espesor->texto(), densidad->texto(),
                                 modulo->texto(), perdida->texto());
@@ -214,51 +244,53 @@ void agregarCapaPropia(EstudioFacade& estudio)
 
 bool confirmarPerdida(const QWidget* sobre, const QString& pregunta, const QString& detalle, const QString& boton)
 {
-    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
-    TextoPlano::ponerTextos(caja, pregunta, detalle);
-    QPushButton* si = caja.addButton(Idioma::traducir(boton), QMessageBox::DestructiveRole);
-    caja.addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
-    return caja.clickedButton() == static_cast<QAbstractButton*>(si);
+    Vigilado<QMessageBox> caja(
+        new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, BucleAnidado::ventanaDe(sobre)));
+    TextoPlano::ponerTextos(*caja, pregunta, detalle);
+    QPushButton* si = caja->addButton(Idioma::traducir(boton), QMessageBox::DestructiveRole);
+    caja->addButton(Idioma::traducir(QStringLiteral("Cancelar")), QMessageBox::RejectRole);
+    caja.ejecutar();
+    return caja.get() && caja->clickedButton() == static_cast<QAbstractButton*>(si);
 }
 
 AlSalir preguntarAlSalir(const QWidget* sobre, const QString& pregunta, const QString& detalle)
 {
-    QMessageBox caja(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, sobre ? sobre->window() : nullptr);
-    TextoPlano::ponerTextos(caja, pregunta, detalle);
-    QPushButton* apartar = caja.addButton(tr_("Guardar aparte y salir"), QMessageBox::AcceptRole);
-    QPushButton* perder = caja.addButton(tr_("Salir sin guardar"), QMessageBox::DestructiveRole);
-    QPushButton* quedarse = caja.addButton(tr_("Cancelar"), QMessageBox::RejectRole);
-    caja.setDefaultButton(apartar);
-    caja.setEscapeButton(quedarse);
-    caja.setWindowModality(Qt::ApplicationModal);
-    caja.exec();
-    if (caja.clickedButton() == static_cast<QAbstractButton*>(apartar))
+    Vigilado<QMessageBox> caja(
+        new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, BucleAnidado::ventanaDe(sobre)));
+    TextoPlano::ponerTextos(*caja, pregunta, detalle);
+    QPushButton* apartar = caja->addButton(tr_("Guardar aparte y salir"), QMessageBox::AcceptRole);
+    QPushButton* perder = caja->addButton(tr_("Salir sin guardar"), QMessageBox::DestructiveRole);
+    QPushButton* quedarse = caja->addButton(tr_("Cancelar"), QMessageBox::RejectRole);
+    caja->setDefaultButton(apartar);
+    caja->setEscapeButton(quedarse);
+    caja.ejecutar();
+    // Gone without an answer: staying loses nothing.
+    const QAbstractButton* elegido = caja.get() ? caja->clickedButton() : nullptr;
+    if (elegido == apartar)
         return AlSalir::apartar;
-    if (caja.clickedButton() == static_cast<QAbstractButton*>(perder))
+    if (elegido == perder)
         return AlSalir::perder;
     return AlSalir::quedarse;
 }
 
 QString elegirPaquete(QWidget* padre)
 {
-    QFileDialog dialogo(padre, tr_("Abrir un proyecto"), carpetaDeInicio());
+    Vigilado<QFileDialog> dialogo(new QFileDialog(BucleAnidado::ventanaDe(padre), tr_("Abrir un proyecto"), carpetaDeInicio()));
     // Packages are folders: the dialog picks folders, and entering a package picks it.
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setFileMode(QFileDialog::Directory);
     QString elegido;
-    QObject::connect(&dialogo, &QFileDialog::directoryEntered, &dialogo, [&](const QString& carpeta) {
+    QFileDialog* const d = dialogo.get();
+    QObject::connect(d, &QFileDialog::directoryEntered, d, [&elegido, d](const QString& carpeta) {
         if (carpeta.endsWith(Archivo::extension)) {
             elegido = carpeta;
-            static_cast<QDialog&>(dialogo).done(QDialog::Accepted);
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
         }
     });
-    if (dialogo.exec() != QDialog::Accepted)
+    if (dialogo.ejecutar() != QDialog::Accepted)
         return {};
-    if (elegido.isEmpty() && !dialogo.selectedFiles().isEmpty())
-        elegido = dialogo.selectedFiles().constFirst();
+    if (elegido.isEmpty() && !dialogo->selectedFiles().isEmpty())
+        elegido = dialogo->selectedFiles().constFirst();
     return elegido.endsWith(Archivo::extension) ? elegido : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Pantallas/Estudio/EncabezadoDePanel.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -99,6 +100,7 @@ void BarraDeActividad::mouseMoveEvent(QMouseEvent* e)
         auto* arrastre = new QDrag(this);
         arrastre->setMimeData(datos);
         arrastre->setPixmap(imagen);
+        const BucleAnidado::Aplazamiento aplazamiento;
         arrastre->exec(Qt::MoveAction | Qt::CopyAction);
         return;
     }

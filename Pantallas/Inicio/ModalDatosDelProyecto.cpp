@@ -142,11 +142,7 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         columna->addWidget(caja2);
     } else if (p->recintos.size() >= 2) {
         for (size_t i = 0; i < p->recintos.size(); ++i) {
-            QString titulo = QStringLiteral("Recinto");
-            if (trabajo == Trabajo::aislamientoAereo)
-                titulo = i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor");
-            else if (trabajo == Trabajo::impacto)
-                titulo = i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo");
+            const QString titulo = EstudioFacade::campoDelRecinto(trabajo, i);
             auto* c = new CampoDeTexto(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
             c->setTexto(Nombres::delRecinto(p->recintos[i]).value_or(QString()));
             recintos_.push_back(c);
@@ -156,9 +152,7 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
     if (p->elemento) {
         elemento_ = new CampoDeTexto(QStringLiteral("Muro divisorio"));
         elemento_->setTexto(Nombres::delElemento(*p->elemento));
-        columna->addWidget(campo(trabajo == Trabajo::impacto ? QStringLiteral("Nombre de la losa")
-                                                             : QStringLiteral("Nombre del elemento"),
-                                 elemento_, caja));
+        columna->addWidget(campo(EstudioFacade::campoDelElemento(trabajo), elemento_, caja));
     }
     if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
         const bool impacto = trabajo == Trabajo::impacto;
@@ -275,18 +269,6 @@ void ModalDatosDelProyecto::guardar()
     const Proyecto* p = modelo.proyecto();
     if (!p || recortar(nombre_->edicion()->text()).isEmpty())
         return;
-    const Trabajo trabajo = p->trabajo;
-    if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
-        std::vector<QString> claves;
-        const auto& tabla = Exigencia::todas();
-        for (size_t i = 0; i < tabla.size(); ++i)
-            if (casillas_[i]->encendida())
-                claves.push_back(tabla[i].clave());
-        const bool impacto = trabajo == Trabajo::impacto;
-        const auto familia = FamiliaDeNormas(propioFamilia_->valor().toInt());
-        modelo.cambiarRequisitos(claves, propio(conPropio_->encendida(), propioNombre_->edicion()->text(), familia,
-                                                valorPropio_, impacto));
-    }
     // The program's names are stored in Spanish and shown in the person's language; a field
     // left as shown keeps what is stored, so the next reader sees it in theirs. What the
     // person changed is theirs and stays as typed.
@@ -305,5 +287,26 @@ void ModalDatosDelProyecto::guardar()
     const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->valor().toInt()) : p->uso;
     const QString nombre = comoSeGuardo(nombre_->edicion()->text(), p->nombre, Nombres::delProyecto(*p));
     const QString cliente = comoSeGuardo(cliente_->edicion()->text(), p->cliente, Nombres::delCliente(*p));
+
+    // A text too long for the project keeps the dialog open with all that was typed, and
+    // nothing is stored: the notice names the field.
+    const Trabajo trabajo = p->trabajo;
+    const bool conRequisitos = trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto;
+    const std::optional<Exigencia> requisitoPropio =
+        conRequisitos ? propio(conPropio_->encendida(), propioNombre_->edicion()->text(),
+                               FamiliaDeNormas(propioFamilia_->valor().toInt()), valorPropio_, trabajo == Trabajo::impacto)
+                      : std::nullopt;
+    if (!modelo.datosQueCaben(nombre, cliente, recintos, elemento)
+        || (requisitoPropio
+            && !modelo.cabeEnUnaLinea(QStringLiteral("No se guardaron los datos"), QStringLiteral("Propio"), requisitoPropio->pais)))
+        return;
+    if (conRequisitos) {
+        std::vector<QString> claves;
+        const auto& tabla = Exigencia::todas();
+        for (size_t i = 0; i < tabla.size(); ++i)
+            if (casillas_[i]->encendida())
+                claves.push_back(tabla[i].clave());
+        modelo.cambiarRequisitos(claves, requisitoPropio);
+    }
     modelo.cambiarDatos(nombre, cliente, uso, recintos, elemento);
 }

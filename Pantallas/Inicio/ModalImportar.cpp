@@ -4,9 +4,9 @@
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Comun/Pedidos.h"
 #include "Pantallas/Inicio/LienzoDeImportar.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -67,10 +67,10 @@ private:
 
 QString ModalImportar::panelDeImagen(QWidget* sobre)
 {
-    return QFileDialog::getOpenFileName(sobre, Idioma::traducir(QStringLiteral("Un PDF o la foto de un plano")),
-                                        Pedidos::carpetaDeInicio(),
-                                        QStringLiteral("%1 (*.pdf *.jpg *.jpeg *.png *.heic *.heif *.PDF *.JPG *.JPEG *.PNG *.HEIC)")
-                                            .arg(Idioma::traducir(QStringLiteral("Planos"))));
+    return BucleAnidado::archivoParaAbrir(
+        sobre, Idioma::traducir(QStringLiteral("Un PDF o la foto de un plano")), Pedidos::carpetaDeInicio(),
+        QStringLiteral("%1 (*.pdf *.jpg *.jpeg *.png *.heic *.heif *.PDF *.JPG *.JPEG *.PNG *.HEIC)")
+            .arg(Idioma::traducir(QStringLiteral("Planos"))));
 }
 
 ModalImportar::ModalImportar(InicioFacade& modelo, QWidget* padre, PedirArchivo pedirArchivo)

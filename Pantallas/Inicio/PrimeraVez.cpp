@@ -1,4 +1,5 @@
 #include "Pantallas/Inicio/PrimeraVez.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -11,7 +12,6 @@
 #include "SistemaDeDiseno/Primario.h"
 
 #include <QAccessibleWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,7 +86,7 @@ bool PrimeraVez::buscarCalibracion(QWidget* sobre, Ajustes& ajustes, const std::
 {
     const QString ruta =
         elegir ? elegir(sobre)
-               : QFileDialog::getOpenFileName(
+               : BucleAnidado::archivoParaAbrir(
                    sobre, Idioma::traducir(QStringLiteral("El archivo de calibración de tu micrófono (viene con su número de serie)")),
                    Pedidos::carpetaDeInicio(), QStringLiteral("%1 (*.txt *.cal *.frd *.TXT *.CAL *.FRD);;%2 (*)")
                                   .arg(Idioma::traducir(QStringLiteral("Calibración")), Idioma::traducir(QStringLiteral("Todo"))));
@@ -94,14 +94,14 @@ bool PrimeraVez::buscarCalibracion(QWidget* sobre, Ajustes& ajustes, const std::
         return false;
     if (InicioFacade::usarCalibracion(ruta, ajustes))
         return true;
-    QMessageBox alerta(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, sobre);
+    BucleAnidado::Vigilado<QMessageBox> alerta(
+        new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, BucleAnidado::ventanaDe(sobre)));
     TextoPlano::ponerTextos(
-        alerta, Idioma::formato(QStringLiteral("%@ no parece un archivo de calibración"), {QFileInfo(ruta).fileName()}),
+        *alerta, Idioma::formato(QStringLiteral("%@ no parece un archivo de calibración"), {QFileInfo(ruta).fileName()}),
         Idioma::traducir(
             QStringLiteral("Debe traer una línea por frecuencia con su corrección en dB, como el .txt que viene con el UMIK. "
                            "Puedes buscar otro o seguir sin él.")));
-    alerta.setWindowModality(Qt::ApplicationModal);
-    alerta.exec();
+    alerta.ejecutar();
     return false;
 }
 

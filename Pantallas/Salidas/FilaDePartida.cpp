@@ -2,6 +2,7 @@
 #include "Dominio/Catalogo/TextoDeCotizacion.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Importe.h"
@@ -305,11 +306,11 @@ void FilaDePartida::confirmarPrecio()
     const Importe::Lectura lectura = Importe::leer(editor_->text());
     const std::optional<double> valor = leerImporte(editor_->text());
     if (!valor || !Rangos::importe.admite(*valor)) {
-        // A number no price reaches says where prices stop; a figure that reads two ways,
-        // which way to write it; anything else, how to write one.
-        motivo_ = valor                     ? CampoNumerico::explicar(Rangos::importe, 0, {})
-                : !lectura.motivo.isEmpty() ? lectura.motivo
-                                            : CampoNumerico::explicar(Rangos::importe, 0, {});
+        // A number no price reaches, or none at all, says where prices go; a figure that
+        // reads two ways, which way to write it; anything else, how to write one.
+        const bool vacio = Escrito::recortar(editor_->text()).isEmpty();
+        motivo_ = valor || vacio || lectura.motivo.isEmpty() ? CampoNumerico::explicar(Rangos::importe, 0, {})
+                                                             : lectura.motivo;
         invalido_ = true;
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);

@@ -12,8 +12,8 @@
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,8 +28,8 @@ ModalExportar::PedirRuta& pedirRuta()
 
 QString pedirAlSistema(QWidget* padre, const QString& propuesto)
 {
-    return QFileDialog::getSaveFileName(padre, Idioma::traducir(QStringLiteral("Guardar el PDF")),
-                                        Pedidos::enLaCarpetaDeInicio(propuesto), QStringLiteral("PDF (*.pdf)"));
+    return BucleAnidado::archivoParaGuardar(padre, Idioma::traducir(QStringLiteral("Guardar el PDF")),
+                                            Pedidos::enLaCarpetaDeInicio(propuesto), QStringLiteral("PDF (*.pdf)"));
 }
 
 QString nombreDelTrabajo(Trabajo trabajo)

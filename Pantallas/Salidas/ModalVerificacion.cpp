@@ -20,8 +20,8 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/BucleAnidado.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -244,7 +244,7 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
         }
         const QString propuesto = modelo_.nombreDelActa();
         const QString ruta = pedirRuta() ? pedirRuta()(this, propuesto)
-                                         : QFileDialog::getSaveFileName(
+                                         : BucleAnidado::archivoParaGuardar(
                                                this, Idioma::traducir(QStringLiteral("Exportar el acta")),
                                                Pedidos::enLaCarpetaDeInicio(propuesto),
                                                QStringLiteral("PDF (*.pdf)"));

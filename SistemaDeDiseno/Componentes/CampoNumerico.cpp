@@ -3,6 +3,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
@@ -234,6 +235,11 @@ void CampoNumerico::confirmar()
     if (!rehusado_.isNull() && edicion_->text() == rehusado_ && !edicion_->hasFocus()) {
         rehusado_ = QString();
         mostrar();
+        return;
+    }
+    // An emptied field is told which values it takes, not how a number is written.
+    if (Escrito::recortar(edicion_->text()).isEmpty()) {
+        rehusar();
         return;
     }
     const Importe::Lectura lectura = lector_ ? lector_(edicion_->text()) : Importe::leerNumero(edicion_->text());

@@ -548,6 +548,17 @@ QPixmap suavizada(const QPixmap& foto)
     return r;
 }
 
+// A card on its way out (closed, or replaced by another) is deaf to the pointer and the
+// keys while it fades: a click on it then would start what it offers (a file dialog, whose
+// nested loop the card would be deleted under once the fade ends). Clicks fall on the veil.
+void ensordecer(QWidget& dialogo)
+{
+    if (auto* modal = qobject_cast<Modal*>(&dialogo))
+        modal->barra()->setAtajoEsc(false);
+    dialogo.setAttribute(Qt::WA_TransparentForMouseEvents);
+    dialogo.setEnabled(false);
+}
+
 } // namespace
 
 // The dimming layer: it takes every click under the dialog and does nothing with it. Over
@@ -725,11 +736,10 @@ void ConVelo::despedir(QWidget* dialogo)
     dialogo->removeEventFilter(this);
     if (dialogo == dialogo_)
         dialogo_ = nullptr;
-    if (auto* modal = qobject_cast<Modal*>(dialogo)) {
-        // Its Esc must not compete with the new dialog's.
-        modal->barra()->setAtajoEsc(false);
+    if (auto* modal = qobject_cast<Modal*>(dialogo))
         disconnect(modal, &Modal::desplazamientoCambiado, this, &ConVelo::colocar);
-    }
+    // Its Esc must not compete with the new dialog's.
+    ensordecer(*dialogo);
     auto* efecto = dynamic_cast<Aparicion*>(dialogo->graphicsEffect());
     if (!efecto && !dialogo->graphicsEffect()) {
         efecto = new Aparicion(dialogo);
@@ -741,8 +751,6 @@ void ConVelo::despedir(QWidget* dialogo)
         return;
     }
     efecto->saliendo = true;
-    dialogo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dialogo->setEnabled(false);
     auto* salida = new QVariantAnimation(dialogo);
     salida->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
     salida->setEasingCurve(Fichas::Movimiento::suave.tipo);
@@ -824,8 +832,7 @@ void ConVelo::ocultar()
     volverA_ = nullptr;
     lugarDeVuelta_.reset();
     if (dialogo_)
-        if (auto* modal = qobject_cast<Modal*>(dialogo_.data()))
-            modal->barra()->setAtajoEsc(false);
+        ensordecer(*dialogo_);
     // The card that dropped its appearing effect once shown takes one again to fade out.
     if (dialogo_) {
         auto* efecto = dynamic_cast<Aparicion*>(dialogo_->graphicsEffect());

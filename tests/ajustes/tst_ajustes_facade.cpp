@@ -124,6 +124,16 @@ class PruebaAjustesFacade : public QObject {
 
     Ajustes& ajustes() { return *ajustes_; }
 
+    // Imports the list at `ruta` and accepts whatever it would store.
+    static void importarYAceptar(AjustesFacade& f, const QString& ruta)
+    {
+        QSignalSpy terminado(&f, &AjustesFacade::preciosImportados);
+        f.importarPreciosDe(ruta);
+        QVERIFY2(QTest::qWaitFor([&] { return f.importacion() || terminado.count() > 0; }, 10000), "the import never answered");
+        f.aceptarImportacion();
+        QCOMPARE(terminado.count(), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -568,25 +578,28 @@ private slots:
         QTest::newRow("windows-1252 con acentos y CR LF")
             << QByteArray("panel-50,99,Ac\xfastica A\xf1o\r\n\r\n") << "Acústica Año" << 99.0
             << "Se actualizó 1 precio.";
-        QTest::newRow("comillas, dólar y espacio interior, finales CR")
-            << QByteArray("\"panel-50\",\"$1 250.00\"\r") << "" << 1250.0 << "Se actualizó 1 precio.";
-        QTest::newRow("coma decimal parte el campo") << QByteArray("panel-50,1250,50") << "50" << 1250.0
+        QTest::newRow("comillas y dólar, finales CR")
+            << QByteArray("\"panel-50\",\"$1250.00\"\r") << "" << 1250.0 << "Se actualizó 1 precio.";
+        QTest::newRow("coma decimal entre comillas") << QByteArray("panel-50,\"1250,50\",Prov") << "Prov" << 1250.5
                                                      << "Se actualizó 1 precio.";
-        QTest::newRow("negativos y no finitos se omiten y se cuentan")
+        QTest::newRow("negativos y no finitos se rechazan por su línea")
             << QByteArray("panel-50,-5\npanel-50,inf\npanel-50,nan\npanel-50,7\n") << "" << 7.0
-            << "Se actualizó 1 precio. Se omitió 1 línea con precio negativo. "
-               "Se omitieron 2 líneas con un precio que no es un número finito.";
+            << "Se actualizó 1 precio. No se importaron 3 líneas: 1, 2, 3.";
         QTest::newRow("los demás saltos de línea")
             << QByteArray("a,1\x0bpanel-50,5\x0c" "b,1\xc2\x85" "c,1\xe2\x80\xa8" "d,1\xe2\x80\xa9panel-50,8,Prov")
             << "Prov" << 8.0 << "Se actualizaron 2 precios. No casaron 4 claves: a, b, c, d.";
         QTest::newRow("blancos fuera de ASCII en los bordes")
             << QByteArray("\xc2\xa0panel-50\xe3\x80\x80,\t9 \xc2\xa0,\xc2\xa0Prov A\t,cuarto campo") << "Prov A" << 9.0
             << "Se actualizó 1 precio.";
-        QTest::newRow("gana la última; un solo campo se salta")
-            << QByteArray("panel-50,5,Primero\npanel-50\npanel-50,6\n") << "" << 6.0 << "Se actualizaron 2 precios.";
+        QTest::newRow("gana la última; un solo campo se rechaza")
+            << QByteArray("panel-50,5,Primero\npanel-50\npanel-50,6\n") << "" << 6.0
+            << "Se actualizaron 2 precios. No se importó la línea 2.";
         QTest::newRow("seis desconocidas: cuatro nombradas")
             << QByteArray("a,1\nb,1\nc,1\nd,1\ne,1\nPANEL-50,1\npanel-50,3") << "" << 3.0
             << "Se actualizó 1 precio. No casaron 6 claves: a, b, c, d.";
+        // A key of 15 million characters is quoted short.
+        QTest::newRow("clave de 15 MB") << QByteArray(15'000'000, 'k') + ",1\npanel-50,3" << "" << 3.0
+                                        << "Se actualizó 1 precio. No casó 1 clave: " + QString(39, u'k') + u'\u2026' + u'.';
     }
 
     void laListaDePreciosSeLeeEnUtf8OWindows1252()
@@ -606,9 +619,7 @@ private slots:
         escribir(ruta, contenido);
 
         AjustesFacade f(ajustes());
-        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
-        f.importarPreciosDe(ruta);
-        QVERIFY(importados.wait(10000));
+        importarYAceptar(f, ruta);
         QCOMPARE(f.aviso().value_or(QString()), aviso);
         const auto& entrada = ajustes().d().preciosPropios.at(QStringLiteral("panel-50"));
         QCOMPARE(entrada.precio, precio);
@@ -658,8 +669,11 @@ private slots:
         f.importarPreciosDe(ruta);
         // The window's thread is free while the file is read: the import answers later.
         QCOMPARE(importados.count(), 0);
-        QVERIFY2(importados.wait(10000), "the import never answered");
+        QVERIFY2(QTest::qWaitFor([&] { return f.importacion() || importados.count() > 0; }, 10000),
+                 "the import never answered");
         if (motivo.isEmpty()) {
+            QVERIFY(ajustes().d() == antes);
+            f.aceptarImportacion();
             QCOMPARE(ajustes().d().preciosPropios.at(QStringLiteral("panel-50")).precio, 321.0);
             QCOMPARE(f.tonoDelAviso(), Aviso::Tono::bien);
             return;
@@ -694,36 +708,30 @@ private slots:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("aviso");
-        const QByteArray dosDeCada = "panel-50,-5\npanel-50,-6\npanel-50,inf\npanel-50,nan\nno-existe,1\notra,2\n"
-                                     "panel-50,7\npanel-50,8\n";
-        const QByteArray unoDeCada = "panel-50,-5\npanel-50,inf\nno-existe,1\npanel-50,7\n";
+        const QByteArray dosDeCada = "panel-50,-5\npanel-50,-6\npanel-50,inf\npanel-50,nan\npanel-50,1e3\nno-existe,1\n"
+                                     "otra,2\npanel-50,7\npanel-50,8\n";
+        const QByteArray unoDeCada = "panel-50,-5\nno-existe,1\npanel-50,7\n";
         QTest::newRow("es") << "es" << dosDeCada
-                            << "Se actualizaron 2 precios. No casaron 2 claves: no-existe, otra. Se omitieron 2 "
-                               "líneas con precio negativo. Se omitieron 2 líneas con un precio que no es un número finito.";
+                            << "Se actualizaron 2 precios. No casaron 2 claves: no-existe, otra. No se importaron 5 "
+                               "líneas: 1, 2, 3, 4.";
         QTest::newRow("en") << "en" << dosDeCada
-                            << "2 prices were updated. 2 keys did not match: no-existe, otra. 2 lines with a negative "
-                               "price were skipped. 2 lines with a price that is not a finite number were skipped.";
+                            << "2 prices were updated. 2 keys did not match: no-existe, otra. 5 lines were not "
+                               "imported: 1, 2, 3, 4.";
         QTest::newRow("de") << "de" << dosDeCada
-                            << "2 Preise wurden aktualisiert. 2 Schlüssel passten nicht: no-existe, otra. 2 Zeilen mit "
-                               "negativem Preis wurden übersprungen. 2 Zeilen mit einem Preis, der keine endliche Zahl "
-                               "ist, wurden übersprungen.";
+                            << "2 Preise wurden aktualisiert. 2 Schlüssel passten nicht: no-existe, otra. 5 Zeilen "
+                               "wurden nicht importiert: 1, 2, 3, 4.";
         QTest::newRow("es uno") << "es" << unoDeCada
-                                << "Se actualizó 1 precio. No casó 1 clave: no-existe. Se omitió 1 línea con precio "
-                                   "negativo. Se omitió 1 línea con un precio que no es un número finito.";
+                                << "Se actualizó 1 precio. No casó 1 clave: no-existe. No se importó la línea 1.";
         QTest::newRow("en uno") << "en" << unoDeCada
-                                << "1 price was updated. 1 key did not match: no-existe. 1 line with a negative price "
-                                   "was skipped. 1 line with a price that is not a finite number was skipped.";
+                                << "1 price was updated. 1 key did not match: no-existe. Line 1 was not imported.";
         QTest::newRow("de uno") << "de" << unoDeCada
-                                << "1 Preis wurde aktualisiert. 1 Schlüssel passte nicht: no-existe. 1 Zeile mit "
-                                   "negativem Preis wurde übersprungen. 1 Zeile mit einem Preis, der keine endliche Zahl "
-                                   "ist, wurde übersprungen.";
+                                << "1 Preis wurde aktualisiert. 1 Schlüssel passte nicht: no-existe. Zeile 1 wurde nicht "
+                                   "importiert.";
         QTest::newRow("pt-BR uno") << "pt-BR" << unoDeCada
-                                   << "1 preço foi atualizado. Não bateu 1 código: no-existe. Foi omitida 1 linha com "
-                                      "preço negativo. Foi omitida 1 linha com um preço que não é um número finito.";
+                                   << "1 preço foi atualizado. Não bateu 1 código: no-existe. A linha 1 não foi importada.";
         QTest::newRow("pt-BR") << "pt-BR" << dosDeCada
-                               << "2 preços foram atualizados. Não bateram 2 códigos: no-existe, otra. Foram omitidas 2 "
-                                  "linhas com preço negativo. Foram omitidas 2 linhas com um preço que não é um número "
-                                  "finito.";
+                               << "2 preços foram atualizados. Não bateram 2 códigos: no-existe, otra. 5 linhas não "
+                                  "foram importadas: 1, 2, 3, 4.";
     }
     void elAvisoDeLaListaSeDiceEnElIdiomaElegido()
     {
@@ -736,9 +744,7 @@ private slots:
         Idioma::ponerIdioma(idioma);
         const std::shared_ptr<void> alFinal(nullptr, [](void*) { Idioma::ponerTabla({}); });
         AjustesFacade f(ajustes());
-        QSignalSpy importados(&f, &AjustesFacade::preciosImportados);
-        f.importarPreciosDe(ruta);
-        QVERIFY(importados.wait(10000));
+        importarYAceptar(f, ruta);
         QCOMPARE(f.aviso().value_or(QString()), aviso);
     }
 

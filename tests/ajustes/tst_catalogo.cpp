@@ -109,6 +109,19 @@ private slots:
         QTest::newRow("sin letras") << QStringLiteral("¿? ·") << QStringList{} << QStringLiteral("propio-");
         QTest::newRow("mayúsculas") << QStringLiteral("ÉSPUMA_100") << QStringList{}
                                     << QStringLiteral("propio-espuma-100");
+        // The key goes into projects, whose texts have a cap: a name of any length gives a
+        // short key, never with half of a character of two units.
+        QTest::newRow("nombre de 4096") << QString(4096, u'a') << QStringList{} << QStringLiteral("propio-") + QString(57, u'a');
+        const QString cjk = QString::fromUcs4(U"\U00020000");
+        QString largo;
+        for (int i = 0; i < 2048; ++i)
+            largo += cjk;
+        QString corta = QStringLiteral("propio-");
+        for (int i = 0; i < 28; ++i)
+            corta += cjk;
+        QTest::newRow("nombre de 2048 letras de dos unidades") << largo << QStringList{} << corta;
+        QTest::newRow("nombre largo ya existe") << QString(4096, u'a') << QStringList{QStringLiteral("propio-") + QString(57, u'a')}
+                                                << QStringLiteral("propio-") + QString(57, u'a') + QStringLiteral("-2");
     }
 
     void claveNueva()

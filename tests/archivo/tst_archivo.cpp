@@ -201,6 +201,48 @@ private Q_SLOTS:
         QCOMPARE(entradas(paquete), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
     }
 
+    // A package the person opened through a link is theirs to keep there; a document that
+    // is itself a link, in a package received from elsewhere, leads wherever its sender
+    // wanted: the save refuses it by name and the file it leads to stays as it was.
+    void guardarNoEscribePorUnEnlaceDelPaquete_data()
+    {
+        QTest::addColumn<bool>("documentoEnlazado");
+        QTest::newRow("el paquete es un enlace") << false;
+        QTest::newRow("el documento es un enlace") << true;
+    }
+    void guardarNoEscribePorUnEnlaceDelPaquete()
+    {
+        QFETCH(bool, documentoEnlazado);
+        QTemporaryDir carpeta;
+        const QString real = carpeta.filePath(QStringLiteral("discos/Sala.qlv"));
+        Archivo::guardarDocumento({{"nombre", "Sala"}}, real, Archivo::Paquete::nuevo);
+        const QString paquete = carpeta.filePath(QStringLiteral("Sala.qlv"));
+        QVERIFY(QFile::link(real, paquete));
+        const QString ajeno = carpeta.filePath(QStringLiteral("ajeno.json"));
+        QVERIFY(escribir(ajeno, "{\"nombre\": \"ajeno\"}"));
+        if (documentoEnlazado) {
+            QVERIFY(QFile::remove(real + QStringLiteral("/proyecto.json")));
+            QVERIFY(QFile::link(ajeno, real + QStringLiteral("/proyecto.json")));
+        }
+        const QJsonObject nuevo{{"nombre", "Sala nueva"}};
+        if (!documentoEnlazado) {
+            Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente);
+            QVERIFY(QFileInfo(paquete).isSymLink());
+            QCOMPARE(Archivo::leerDocumento(real), nuevo);
+            return;
+        }
+        try {
+            Archivo::guardarDocumento(nuevo, paquete, Archivo::Paquete::existente);
+            QFAIL("the document was written through its link");
+        } catch (const Archivo::Error& e) {
+            QVERIFY2(e.motivo.contains(paquete + QStringLiteral("/proyecto.json")) && e.motivo.contains(QStringLiteral("enlace")),
+                     qPrintable(e.motivo));
+        }
+        QCOMPARE(leer(ajeno), QByteArray("{\"nombre\": \"ajeno\"}"));
+        QVERIFY(QFileInfo(real + QStringLiteral("/proyecto.json")).isSymLink());
+        QCOMPARE(entradas(real), (QStringList{"audio", "fondo", "proyecto.json", "salidas", "versiones"}));
+    }
+
     void leerDocumentoMalo_data()
     {
         QTest::addColumn<QByteArray>("contenido"); // empty: no file at all

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLocalSocket>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -239,6 +240,47 @@ private slots:
         const Corrida c = e.correr({"--ejemplos", "--pdf", "no/existe/r.pdf"});
         QCOMPARE(c.estado, 1);
         QVERIFY2(c.salida.startsWith(QStringLiteral("pdf falló: ")), qPrintable(c.salida));
+    }
+
+    // Given packages, the run writes the report of the last one that opens and ends; with
+    // none open it ends with status 1 and the reason.
+    void elInformeDeUnPaquete_data()
+    {
+        QTest::addColumn<QStringList>("paquetes");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("un paquete") << QStringList{"Sala.qlv"} << 0 << "pdf → r.pdf";
+        QTest::newRow("uno que no está y otro que sí") << QStringList{"No está.qlv", "Sala.qlv"} << 0 << "pdf → r.pdf";
+        QTest::newRow("un paquete que no está")
+            << QStringList{"No está.qlv"} << 1 << "pdf falló: No se pudo abrir No está.qlv: ";
+        QTest::newRow("ninguno") << QStringList{} << 1 << "pdf falló: no hay un proyecto abierto";
+    }
+    void elInformeDeUnPaquete()
+    {
+        QFETCH(QStringList, paquetes);
+        QFETCH(int, estado);
+        QFETCH(QString, comienzo);
+        Entorno e;
+        qputenv("QUILVANO_CARPETA", e.carpeta.path().toUtf8());
+        Proyecto p = Ejemplos::cafeRoma();
+        p.id = QUuid::createUuid();
+        p.nombre = QStringLiteral("Sala Quince de Mayo");
+        Archivo::guardar(p, e.ruta(QStringLiteral("Sala.qlv")), Archivo::Paquete::nuevo);
+
+        QStringList argumentos;
+        for (const QString& paquete : paquetes)
+            argumentos << e.ruta(paquete);
+        const Corrida c = e.correr(argumentos + QStringList{"--pdf", "r.pdf"}, 60000);
+        QCOMPARE(c.estado, estado);
+        QVERIFY2(c.salida.startsWith(comienzo), qPrintable(c.salida));
+        QCOMPARE(QFile::exists(e.ruta(QStringLiteral("r.pdf"))), estado == 0);
+        if (estado != 0)
+            return;
+        // That package's report, not another's.
+        QPdfDocument documento;
+        documento.load(e.ruta(QStringLiteral("r.pdf")));
+        QVERIFY(documento.pageCount() > 0);
+        QVERIFY2(documento.getAllText(0).text().contains(p.nombre), qPrintable(documento.getAllText(0).text()));
     }
 
     void sembrarNuncaEscribeEncimaDeUnPaquete()

@@ -12,6 +12,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
+#include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Catalogo/ModalCatalogoCompleto.h"
 #include "Pantallas/Estudio/VentanaDePaneles.h"
@@ -134,6 +135,37 @@ private:
     QString respuesta_;
     QTimer vigia_;
 };
+
+// Ctrl+Q in the study window, every question answered with Return as a person who takes
+// what is offered: the loop's exit status (7 when a question stays unanswered for 20 s),
+// and the questions asked.
+int salirConCtrlQ(ProgramaAlArrancar& programa, QStringList& preguntas)
+{
+    QWidget* ventana = programa.ventanas.ventanaEstudio();
+    Contestador contestador(QStringLiteral("⏎"));
+    QTimer sigue;
+    sigue.setSingleShot(true);
+    QObject::connect(&sigue, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    sigue.start(20000);
+    QTimer::singleShot(0, ventana, [ventana] { pulsar(ventana, Qt::Key_Q); });
+    const int salida = QApplication::exec();
+    sigue.stop();
+    contestador.parar();
+    preguntas = contestador.preguntas;
+    return salida;
+}
+
+// A termination signal, as the session's end or `kill` sends it: the end nobody can be
+// asked about. The loop's exit status.
+int terminarConSenal(ProgramaAlArrancar& programa)
+{
+    SenalesDeFin senales([&] {
+        programa.ventanas.guardarSinPreguntar();
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+    return QApplication::exec();
+}
 
 // Where the room's listening point is in the package on disk.
 std::optional<Punto> escuchaGuardada(const QString& paquete)
@@ -696,28 +728,13 @@ private slots:
             QVERIFY(programa.estudio.activo()->sucio);
 
             if (fin == QLatin1String("teclas")) {
-                QWidget* ventana = programa.ventanas.ventanaEstudio();
-                Contestador contestador(QStringLiteral("⏎"));
-                QTimer sigue;
-                sigue.setSingleShot(true);
-                connect(&sigue, &QTimer::timeout, this, [] { QCoreApplication::exit(7); });
-                // A question nobody can answer ends the loop with 7.
-                sigue.start(20000);
-                QTimer::singleShot(0, ventana, [ventana] { pulsar(ventana, Qt::Key_Q); });
-                const int salida = QApplication::exec();
-                QVERIFY2(salida == 0, qPrintable(contestador.preguntas.join(QStringLiteral(" | "))));
-                sigue.stop();
-                contestador.parar();
-                QCOMPARE(contestador.preguntas.size(), 1);
-                QVERIFY2(contestador.preguntas.front().endsWith(QStringLiteral("[Guardar aparte y salir]")),
-                         qPrintable(contestador.preguntas.front()));
+                QStringList preguntas;
+                const int salida = salirConCtrlQ(programa, preguntas);
+                QVERIFY2(salida == 0, qPrintable(preguntas.join(QStringLiteral(" | "))));
+                QCOMPARE(preguntas.size(), 1);
+                QVERIFY2(preguntas.front().endsWith(QStringLiteral("[Guardar aparte y salir]")), qPrintable(preguntas.front()));
             } else if (fin == QLatin1String("senal")) {
-                SenalesDeFin senales([&] {
-                    programa.ventanas.guardarSinPreguntar();
-                    QCoreApplication::exit(0);
-                });
-                QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
-                QCOMPARE(QApplication::exec(), 0);
+                QCOMPARE(terminarConSenal(programa), 0);
             } else {
                 // What Qt's X11 support does when the display's connection breaks: a warning,
                 // then exit(), from the window's thread in the loop. Then the program leaves as it always
@@ -756,6 +773,97 @@ private slots:
         QVERIFY2(alertas.front().contains(QDir::toNativeSeparators(aparte)), qPrintable(alertas.front()));
         siguiente.ventanas.avisarApartados();
         QCOMPARE(alertas.size(), 1);
+    }
+
+    // Every folder of the program takes nothing: the package's disk went away, and files
+    // stand where the projects, backup and settings folders go, so that the note for the
+    // next start cannot be written either. The change goes into the temporary folder, and
+    // the person is told at once where it is: in a desktop notification when the session
+    // ends the program, in an alert before it quits by Ctrl+Q.
+    void conTodoLlenoQuedaEnLaTemporalYSeDice_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("terminación") << "senal";
+        QTest::newRow("Ctrl+Q y Return") << "teclas";
+    }
+    void conTodoLlenoQuedaEnLaTemporalYSeDice()
+    {
+        QFETCH(QString, fin);
+        QTemporaryDir temporal;
+        const QByteArray carpetaAntes = qgetenv("QUILVANO_CARPETA"), tmpAntes = qgetenv("TMPDIR");
+        const bool habiaTmp = qEnvironmentVariableIsSet("TMPDIR");
+        const QString ajustes = EnDisco::carpetaDeLosAjustes();
+        const QString ajustesApartados = ajustes + QStringLiteral(".apartados");
+        std::shared_ptr<void> restaurar(nullptr, [&](void*) {
+            qputenv("QUILVANO_CARPETA", carpetaAntes);
+            if (habiaTmp)
+                qputenv("TMPDIR", tmpAntes);
+            else
+                qunsetenv("TMPDIR");
+            if (QFileInfo(ajustes).isFile()) {
+                QFile::remove(ajustes);
+                QDir().rename(ajustesApartados, ajustes);
+            }
+            Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia, std::optional<QString>());
+        });
+        QStringList notificado, alertado;
+        {
+            ProgramaAlArrancar programa;
+            programa.estudio.ponerEscritorio({[] {}, [&](const QString& titulo, const QString& cuerpo) {
+                                                  notificado << titulo + QLatin1Char('\n') + cuerpo;
+                                              }});
+            programa.ventanas.ponerAlerta([&](const QString& titulo, const QString& texto) {
+                alertado << titulo + QLatin1Char('\n') + texto;
+            });
+            PaqueteAbierto paquete;
+            QVERIFY(paquete.abrirEn(programa));
+            const std::shared_ptr<void> devolver(nullptr, [&](void*) {
+                if (QFileInfo(paquete.aqui.path()).isFile()) {
+                    QFile::remove(paquete.aqui.path());
+                    QDir().mkpath(paquete.aqui.path());
+                }
+            });
+            QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::carpetaDeCopia,
+                                                   std::optional<QString>(paquete.aqui.filePath(QStringLiteral("respaldo")))));
+            QVERIFY(QDir(paquete.aqui.path()).removeRecursively());
+            QFile estorbo(paquete.aqui.path());
+            QVERIFY(estorbo.open(QIODevice::WriteOnly));
+            estorbo.close();
+            qputenv("QUILVANO_CARPETA", QFile::encodeName(paquete.aqui.filePath(QStringLiteral("proyectos"))));
+            QVERIFY(QDir().mkpath(ajustes));
+            QVERIFY(QDir().rename(ajustes, ajustesApartados));
+            QFile sinAjustes(ajustes);
+            QVERIFY(sinAjustes.open(QIODevice::WriteOnly));
+            sinAjustes.close();
+            qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+
+            programa.estudio.renombrar(paquete.p.id, QStringLiteral("Editado"));
+            QTRY_VERIFY(!programa.estudio.guardadoPendiente());
+            QVERIFY(programa.estudio.activo()->sucio);
+            if (fin == QLatin1String("senal")) {
+                QCOMPARE(terminarConSenal(programa), 0);
+            } else {
+                QStringList preguntas;
+                QCOMPARE(salirConCtrlQ(programa, preguntas), 0);
+                QCOMPARE(preguntas.size(), 1);
+            }
+        }
+
+        // The change is a new package in the temporary folder.
+        const QStringList apartes = QDir(temporal.path()).entryList({QStringLiteral("*.qlv")}, QDir::Dirs);
+        QCOMPARE(apartes.size(), 1);
+        const QString aparte = temporal.filePath(apartes.front());
+        QCOMPARE(Archivo::abrir(aparte).nombre, QStringLiteral("Editado (cambios sin guardar)"));
+        // Said at once, naming where it is.
+        const QStringList& dicho = fin == QLatin1String("senal") ? notificado : alertado;
+        QCOMPARE(dicho.size(), 1);
+        QVERIFY2(dicho.front().contains(QDir::toNativeSeparators(aparte)) && dicho.front().contains(QStringLiteral("temporal")),
+                 qPrintable(dicho.front()));
+        if (fin == QLatin1String("senal"))
+            QVERIFY(alertado.isEmpty());
+        // Nothing of this end is left for the next test's start to name.
+        restaurar.reset();
+        EnDisco::apartadosDeLaVezAnterior();
     }
 
     // The desktop's session ends (a logout). Allowed to ask, the program asks as Ctrl+Q

@@ -101,6 +101,34 @@ void terminar(QProcess& p)
 class PruebaInstancias : public QObject {
     Q_OBJECT
 
+    // A first start (in the environment `uno`) opens its package and listens; a second (in
+    // `dos`) hands its own package over to it and ends, and the first keeps running.
+    static void elSegundoSeEntregaAlPrimero(Entorno& e, const QProcessEnvironment& uno, const QProcessEnvironment& dos)
+    {
+        const QString a = e.ruta(QStringLiteral("A.qlv")), b = e.ruta(QStringLiteral("B.qlv"));
+        Archivo::guardar(Ejemplos::casaReforma(), a, Archivo::Paquete::nuevo);
+        Proyecto otro = Ejemplos::casaReforma();
+        otro.id = QUuid::createUuid();
+        Archivo::guardar(otro, b, Archivo::Paquete::nuevo);
+
+        e.entorno = uno;
+        std::unique_ptr<QProcess> primero = e.lanzar({a});
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*primero); });
+        QVERIFY(primero->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(a); }, 60000), "the first start did not open its package");
+        QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == primero->processId(); }, 15000),
+                 "the first start does not listen");
+
+        e.entorno = dos;
+        std::unique_ptr<QProcess> segundo = e.lanzar({b});
+        const std::shared_ptr<void> alFinalDelSegundo(nullptr, [&](void*) { terminar(*segundo); });
+        QVERIFY2(segundo->waitForFinished(60000), "two programs run on one projects folder");
+        QCOMPARE(segundo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segundo->exitCode(), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(b); }, 30000), "the package was not handed over");
+        QCOMPARE(primero->state(), QProcess::Running);
+    }
+
 private slots:
     void dosArranquesALaVez_data()
     {
@@ -171,47 +199,41 @@ private slots:
     }
 
     // The lock cannot be taken where it is kept, though no program runs: the start does
-    // not wait for an answer that cannot come. It keeps the lock in the temporary folder
-    // instead; with no place at all it starts on its own and says why, naming the file.
+    // not wait for an answer that cannot come. It keeps the lock in the next of its
+    // folders instead; with no place at all it starts on its own and says why, naming the
+    // file.
     void unCandadoQueNoSePuedeTomarNoImpideArrancar_data()
     {
         QTest::addColumn<QString>("estorbo"); // what stands at the lock's path
-        QTest::addColumn<bool>("ningunLugar"); // the temporary folder's lock as well
+        QTest::addColumn<bool>("ningunLugar"); // at the lock's path in every folder
         QTest::newRow("una carpeta") << "carpeta" << false;
         QTest::newRow("un enlace") << "enlace" << false;
-        QTest::newRow("una carpeta, y otra en la carpeta temporal") << "carpeta" << true;
+        QTest::newRow("una carpeta en cada lugar") << "carpeta" << true;
     }
     void unCandadoQueNoSePuedeTomarNoImpideArrancar()
     {
         QFETCH(QString, estorbo);
         QFETCH(bool, ningunLugar);
         Entorno e;
+        const QStringList carpetas = Instancia::carpetas();
+        QVERIFY(!carpetas.isEmpty());
+        QStringList puestos;
+        // The lock's name is this test's own: what stands there troubles no other program.
+        const std::shared_ptr<void> quitar(nullptr, [&](void*) {
+            for (const QString& puesto : puestos)
+                if (!QDir().rmdir(puesto))
+                    QFile::remove(puesto);
+        });
         const auto estorbar = [&](const QString& carpeta) {
-            QVERIFY(QDir().mkpath(carpeta));
-            QVERIFY(QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
             const QString candado = carpeta + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
             if (estorbo == QLatin1String("carpeta"))
                 QVERIFY(QDir().mkpath(candado));
             else
                 QVERIFY(QFile::link(e.ruta(QStringLiteral("no-existe")), candado));
+            puestos << candado;
         };
-        estorbar(e.ruta(QStringLiteral("run")));
-        e.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), e.ruta(QStringLiteral("run")));
-        // This test looks for the program where it listens: in the same runtime folder.
-        const QByteArray runtimeAntes = qgetenv("XDG_RUNTIME_DIR");
-        const bool habiaRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(e.ruta(QStringLiteral("run"))));
-        const std::shared_ptr<void> restaurar(nullptr, [&](void*) {
-            if (habiaRuntime)
-                qputenv("XDG_RUNTIME_DIR", runtimeAntes);
-            else
-                qunsetenv("XDG_RUNTIME_DIR");
-        });
-        if (ningunLugar) {
-            // The user's own folder in the temporary folder.
-            estorbar(e.ruta(QStringLiteral("tmp/quilvano-%1").arg(::getuid())));
-            e.entorno.insert(QStringLiteral("TMPDIR"), e.ruta(QStringLiteral("tmp")));
-        }
+        for (const QString& carpeta : ningunLugar ? carpetas : carpetas.mid(0, 1))
+            estorbar(carpeta);
 
         std::unique_ptr<QProcess> p = e.lanzar({}, true);
         const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*p); });
@@ -232,6 +254,61 @@ private slots:
         QCOMPARE(p->state(), QProcess::Running);
         // A link is never followed to make a file where it leads.
         QVERIFY(!QFileInfo::exists(e.ruta(QStringLiteral("no-existe"))));
+    }
+
+    // Two starts of one user on one projects folder, in environments that differ as a
+    // desktop launcher's, a terminal's, `su`'s or a service's do: the second always hands
+    // its package to the first and ends.
+    void dosArranquesEnEntornosDistintosSonUno_data()
+    {
+        QTest::addColumn<QString>("diferencia");
+        QTest::newRow("XDG_RUNTIME_DIR en el primero") << "runtime primero";
+        QTest::newRow("XDG_RUNTIME_DIR en el segundo") << "runtime segundo";
+        QTest::newRow("otro TMPDIR") << "tmpdir";
+        QTest::newRow("otro USER") << "usuario";
+        QTest::newRow("la carpeta escrita de otro modo") << "carpeta";
+    }
+    void dosArranquesEnEntornosDistintosSonUno()
+    {
+        QFETCH(QString, diferencia);
+        Entorno e;
+        QTemporaryDir run;
+        QVERIFY(run.isValid());
+        QVERIFY(QDir().mkpath(e.ruta(QStringLiteral("tmp-a"))) && QDir().mkpath(e.ruta(QStringLiteral("tmp-b"))));
+        QProcessEnvironment uno = e.entorno, dos = e.entorno;
+        for (QProcessEnvironment* entorno : {&uno, &dos})
+            entorno->remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (diferencia == QLatin1String("runtime primero"))
+            uno.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+        else if (diferencia == QLatin1String("runtime segundo"))
+            dos.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+        else if (diferencia == QLatin1String("tmpdir")) {
+            uno.insert(QStringLiteral("TMPDIR"), e.ruta(QStringLiteral("tmp-a")));
+            dos.insert(QStringLiteral("TMPDIR"), e.ruta(QStringLiteral("tmp-b")));
+        } else if (diferencia == QLatin1String("usuario")) {
+            uno.insert(QStringLiteral("USER"), QStringLiteral("ana"));
+            dos.insert(QStringLiteral("USER"), QStringLiteral("beto"));
+        } else {
+            dos.insert(QStringLiteral("QUILVANO_CARPETA"), e.carpeta.path() + QStringLiteral("/./"));
+        }
+        elSegundoSeEntregaAlPrimero(e, uno, dos);
+    }
+
+    // The lock goes with the program: a clean end leaves no file of its in the user's
+    // folder, and the next start takes the lock anew.
+    void alTerminarNoQuedaElCandado()
+    {
+        Entorno e;
+        std::unique_ptr<QProcess> p = e.lanzar({});
+        QVERIFY(p->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == p->processId(); }, 60000), "the start did not listen");
+        const QString candado = Instancia::carpetas().front() + QLatin1Char('/') + Instancia::nombre() + QStringLiteral(".lock");
+        QVERIFY(QFileInfo(candado).isFile());
+        terminar(*p);
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFileInfo::exists(candado));
+        QVERIFY(!QFileInfo::exists(Instancia::direccion()));
+        QVERIFY(Instancia::Turno::tomar());
     }
 
     // A copy holds the lock but does not answer (it hangs): a later start says so, naming
@@ -282,8 +359,8 @@ private slots:
 
     // Another user of the machine plants, before the program starts, a folder, a lock and
     // a listening socket at every place a name computed from the user leads (the user's
-    // folder in the temporary folder, the runtime folder Qt would make, and the address and
-    // lock of old versions in the temporary folder): the
+    // folder in the temporary folder and every numbered one after it, the runtime folder Qt
+    // would make, and the address and lock of old versions in the temporary folder): the
     // program still starts and listens where only its user can, a second start hands its
     // package to it, and the other user receives nothing. CI runs as root; the squatter is
     // made another user ("nobody") in a child process.
@@ -316,6 +393,10 @@ private slots:
         });
 
         const QByteArray suya = QFile::encodeName(tmp + QStringLiteral("/quilvano-%1").arg(::getuid()));
+        // And the names an earlier version tried after it.
+        std::vector<QByteArray> numeradas;
+        for (int n = 1; n < 10; ++n)
+            numeradas.push_back(suya + '-' + QByteArray::number(n));
         const QByteArray nombre = QFile::encodeName(Instancia::nombre());
         const std::vector<QByteArray> direcciones{suya + '/' + nombre, QFile::encodeName(tmp) + '/' + nombre};
         const std::vector<QByteArray> candados{suya + '/' + nombre + ".lock", QFile::encodeName(tmp) + '/' + nombre + ".lock"};
@@ -336,6 +417,10 @@ private slots:
             ::close(cuenta[0]);
             if (::setgid(nadie->pw_gid) != 0 || ::setuid(nadie->pw_uid) != 0)
                 ::_exit(2);
+            for (const QByteArray& carpeta : numeradas) {
+                ::mkdir(carpeta.constData(), 0777);
+                ::chmod(carpeta.constData(), 0777);
+            }
             ::mkdir(suya.constData(), 0777);
             ::chmod(suya.constData(), 0777);
             ::mkdir(runtimeDeQt.constData(), 0700);
@@ -402,25 +487,10 @@ private slots:
         // Planted everywhere it could: both addresses listen.
         QCOMPARE(escuchando, '2');
 
-        const QString a = e.ruta(QStringLiteral("A.qlv")), b = e.ruta(QStringLiteral("B.qlv"));
-        Archivo::guardar(Ejemplos::casaReforma(), a, Archivo::Paquete::nuevo);
-        Proyecto otro = Ejemplos::casaReforma();
-        otro.id = QUuid::createUuid();
-        Archivo::guardar(otro, b, Archivo::Paquete::nuevo);
-        std::unique_ptr<QProcess> primero = e.lanzar({a});
-        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*primero); });
-        QVERIFY(primero->waitForStarted());
-        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(a); }, 60000), "the first start did not open its package");
-        QVERIFY2(QTest::qWaitFor([&] { return quienEscucha() == primero->processId(); }, 15000),
-                 "the first start does not listen");
+        elSegundoSeEntregaAlPrimero(e, e.entorno, e.entorno);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!Instancia::direccion().startsWith(QFile::decodeName(suya) + QLatin1Char('/')));
-
-        std::unique_ptr<QProcess> segundo = e.lanzar({b});
-        QVERIFY(segundo->waitForFinished(60000));
-        QCOMPARE(segundo->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(segundo->exitCode(), 0);
-        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(b); }, 30000), "the package was not handed over");
-        QCOMPARE(primero->state(), QProcess::Running);
 
         ::close(fin[1]);
         fin[1] = -1;

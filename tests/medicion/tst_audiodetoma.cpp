@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using namespace Medicion;
 
 namespace {
@@ -122,6 +124,54 @@ private slots:
             QCOMPARE(QFileInfo(audio).size(), 1);
         else
             QVERIFY(QDir(audio).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // A package from elsewhere whose "audio" folder, or the take's file, is a link or no
+    // regular file: nothing is written through it, nor in its place, and the refusal
+    // names it.
+    void nadaSeEscribePorUnEnlace_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("la carpeta es un enlace") << "carpeta";
+        QTest::newRow("el archivo es un enlace") << "archivo";
+        QTest::newRow("el archivo es una tubería") << "tuberia";
+    }
+    void nadaSeEscribePorUnEnlace()
+    {
+        QFETCH(QString, como);
+        QTemporaryDir dir;
+        const QString paquete = dir.filePath(QStringLiteral("Sala.qlv"));
+        const QString audio = paquete + QStringLiteral("/audio");
+        const QString fuera = dir.filePath(QStringLiteral("fuera"));
+        const QString nombre = QStringLiteral("p1-A-1765500000.caf");
+        QVERIFY(QDir().mkpath(paquete) && QDir().mkpath(fuera));
+        QFile ajeno(fuera + QLatin1Char('/') + nombre);
+        QVERIFY(ajeno.open(QIODevice::WriteOnly) && ajeno.write("ajeno") == 5);
+        ajeno.close();
+        QString nombrado = audio + QLatin1Char('/') + nombre;
+        if (como == QLatin1String("carpeta")) {
+            QVERIFY(QFile::link(fuera, audio));
+            nombrado = audio;
+        } else {
+            QVERIFY(QDir().mkpath(audio));
+            if (como == QLatin1String("archivo"))
+                QVERIFY(QFile::link(ajeno.fileName(), nombrado));
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(nombrado).constData(), 0666), 0);
+        }
+        const QFileInfo antes(nombrado);
+
+        QString motivo;
+        QCOMPARE(guardarAudio(respuesta(100), 48000, QStringLiteral("p1-A"), paquete, momento, &motivo), std::nullopt);
+        QVERIFY2(motivo.contains(QStringLiteral("«") + nombrado + QStringLiteral("»")), qPrintable(motivo));
+        QVERIFY(ajeno.open(QIODevice::ReadOnly));
+        QCOMPARE(ajeno.readAll(), QByteArray("ajeno"));
+        QCOMPARE(QDir(fuera).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{nombre});
+        const QFileInfo despues(nombrado);
+        QCOMPARE(despues.isSymLink(), antes.isSymLink());
+        QCOMPARE(despues.isFile(), antes.isFile());
+        QCOMPARE(QDir(audio).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{nombre});
     }
 
     void escrituraCortadaNoDejaArchivoNiRuta()

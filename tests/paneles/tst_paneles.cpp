@@ -210,6 +210,21 @@ void PruebaPaneles::volverSinSalaValidaNoHaceNada_data()
     QTest::newRow("sala negativa") << std::optional<QString>(buena) << std::optional<qint64>(-1);
     QTest::newRow("sin instantánea") << std::optional<QString>() << std::optional<qint64>(1);
     QTest::newRow("ilegible") << std::optional<QString>(QStringLiteral("{\"vertices\": 7")) << std::optional<qint64>(1);
+    // A room no plan edit makes: the reader refuses one without a height, and one whose
+    // outline crosses itself or holds no floor would read as 0 m³ with every step met.
+    Recinto sinAlto = otra;
+    sinAlto.alto = 0;
+    QString sinAltoTexto = Archivo::textoDeRecinto(sinAlto);
+    QTest::newRow("sin alto") << std::optional<QString>(sinAltoTexto) << std::optional<qint64>(1);
+    Recinto corbata = otra;
+    corbata.vertices = {{0, 0}, {5.4, 4.1}, {5.4, 0}, {0, 4.1}};
+    QTest::newRow("se cruza (corbata)") << std::optional<QString>(Archivo::textoDeRecinto(corbata)) << std::optional<qint64>(1);
+    Recinto plana = otra;
+    plana.vertices = {{0, 0}, {2, 0}, {4, 0}, {6, 0}};
+    QTest::newRow("sin área") << std::optional<QString>(Archivo::textoDeRecinto(plana)) << std::optional<qint64>(1);
+    Recinto dos = otra;
+    dos.vertices = {{0, 0}, {5.4, 0}};
+    QTest::newRow("dos esquinas") << std::optional<QString>(Archivo::textoDeRecinto(dos)) << std::optional<qint64>(1);
 }
 
 void PruebaPaneles::volverSinSalaValidaNoHaceNada()

@@ -106,7 +106,7 @@ const QList<Grupo>& grupos()
         for (const char* seccion : {"general", "apariencia", "proyectos", "audio", "microfono", "medicion", "objetivos",
                                     "normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
             ajustes << Estado{QString::fromLatin1(seccion), {"--ejemplos", "--ajustes", QString::fromLatin1(seccion)}};
-        for (const char* modal : {"catalogo", "material", "material-fabrica", "proveedor"})
+        for (const char* modal : {"catalogo", "material", "material-fabrica", "proveedor", "importacion"})
             ajustes << Estado{QStringLiteral("modal-") + QString::fromLatin1(modal),
                               {"--ejemplos", "--ajustes", "catalogo", "--modal-ajustes", QString::fromLatin1(modal)}};
         g << Grupo{"ajustes", false, ajustes};

@@ -408,7 +408,8 @@ std::unique_ptr<QProcess> lanzar(const Estado& e, const Tanda& t, const QTempora
     p->setProcessEnvironment(entorno);
     p->setWorkingDirectory(carpeta.path());
     QStringList argumentos = e.argumentos;
-    argumentos << QStringLiteral("--tema") << t.tema << QStringLiteral("--foto") << QStringLiteral("/dev/null")
+    // The picture itself is not looked at: it goes to the run's folder, never to a system path.
+    argumentos << QStringLiteral("--tema") << t.tema << QStringLiteral("--foto") << carpeta.filePath(QStringLiteral("foto.png"))
                << QStringLiteral("--esperar") << esperar;
     if (!t.tamano.isEmpty())
         argumentos << QStringLiteral("--tamano") << t.tamano;

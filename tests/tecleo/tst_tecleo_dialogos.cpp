@@ -15,6 +15,8 @@
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "tests/Pulsar.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -189,6 +191,60 @@ private slots:
         const QString paquete = paqueteDe(e, p);
         QTRY_COMPARE_WITH_TIMEOUT(Archivo::abrir(paquete).cliente, QStringLiteral("Ana Ruiz y socios"), 5000);
         QCOMPARE(Archivo::abrir(paquete).nombre, QStringLiteral("Casa Ruiz"));
+    }
+
+    // A client of 4,097 characters pasted into the data dialog, then Return: the dialog
+    // stays open with all that was pasted and says which field is too long; nothing is
+    // stored. One character less, Return again: it is stored, and the project keeps
+    // saving the edits after it.
+    void unClienteDeMasPegadoNoPierdeNada()
+    {
+        const Proyecto p = casa();
+        Estudio e(p);
+        const QString paquete = paqueteDe(e, p);
+        e.m().ponerMostrandoDatos(true);
+        e.asentar();
+        auto* dialogo = qobject_cast<ModalDatosDelProyecto*>(e.ventana->dialogo());
+        QVERIFY(dialogo);
+        QVERIFY2(dentro(dialogo), qPrintable(nombreDelFoco()));
+        teclaAlFoco(Qt::Key_Tab);
+        QLineEdit* cliente = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY2(cliente && dentro(dialogo), qPrintable(nombreDelFoco()));
+        const QString largo = QStringLiteral("Ana ") + QString(4093, u'x');
+        QCOMPARE(largo.size(), 4097);
+        QGuiApplication::clipboard()->setText(largo);
+        teclaAlFoco(Qt::Key_A, Qt::ControlModifier);
+        teclaAlFoco(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(cliente->text(), largo);
+        e.otrasAcciones();
+        teclaAlFoco(Qt::Key_Return);
+        e.asentar();
+
+        QCOMPARE(e.ventana->dialogo(), dialogo);
+        QVERIFY(dialogo->isVisible());
+        QCOMPARE(cliente->text(), largo);
+        QCOMPARE(e.p().cliente, p.cliente);
+        QVERIFY(!e.m().activo()->sucio);
+        const Aviso& aviso = e.m().avisos().back();
+        QCOMPARE(aviso.titulo, QStringLiteral("No se guardaron los datos"));
+        QVERIFY2(aviso.cuerpo.startsWith(QStringLiteral("Cliente: ")) && aviso.cuerpo.contains(QStringLiteral("4096")),
+                 qPrintable(aviso.cuerpo));
+        QVERIFY(std::none_of(e.m().avisos().begin(), e.m().avisos().end(),
+                             [](const Aviso& a) { return a.titulo == QStringLiteral("Datos guardados"); }));
+
+        cliente->setFocus(Qt::MouseFocusReason);
+        teclaAlFoco(Qt::Key_End);
+        teclaAlFoco(Qt::Key_Backspace);
+        teclaAlFoco(Qt::Key_Return);
+        e.asentar();
+        QVERIFY(!e.m().modalEncima());
+        QCOMPARE(e.p().cliente, largo.chopped(1));
+        QTRY_COMPARE_WITH_TIMEOUT(Archivo::abrir(paquete).cliente, largo.chopped(1), 5000);
+        // The edits after it reach the disk too.
+        e.m().cambiarRecinto(QStringLiteral("Subió el techo"), QStringLiteral("techo"), [](Recinto& r) { r.alto += 0.2; });
+        QTRY_VERIFY_WITH_TIMEOUT(!e.m().activo()->sucio, 5000);
+        QCOMPARE(Archivo::abrir(paquete).recinto().alto, e.p().recinto().alto);
+        QVERIFY(!e.m().ultimoError());
     }
 
     // A template's element name is shown in the person's language; Return on it unchanged

@@ -72,7 +72,7 @@ QList<QStringList> todos(const QString& parte)
     } else if (parte == QLatin1String("ajustes2")) {
         for (const char* s : {"normas", "catalogo", "cotizacion", "informe", "marca", "atajos", "datos"})
             lista << con({"--ejemplos", "--ajustes", s});
-        for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor"})
+        for (const char* m : {"catalogo", "material", "material-fabrica", "proveedor", "importacion"})
             lista << con({"--ajustes", "catalogo", "--modal-ajustes", m});
     } else if (parte == QLatin1String("medido")) {
         // The measured sample, where the analysis, the selections and the design have more to say.

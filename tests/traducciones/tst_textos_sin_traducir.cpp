@@ -361,7 +361,7 @@ struct Corrida {
 const QStringList escritos{QStringLiteral("Muro tipo · Torre Aluna"), QStringLiteral("Estudio Acústico"),
                            QStringLiteral("Flete"),        QStringLiteral("Permisos y licencias"),
                            QStringLiteral("Planta abierta"), QStringLiteral("Depto 201"),
-                           QStringLiteral("Losa")};
+                           QStringLiteral("Muro M-1")};
 
 // The two jobs as a person names them through the model: a treatment with its quotation
 // (the project's data, a line and an exclusion of their own), and an insulation job
@@ -384,7 +384,7 @@ std::vector<Proyecto> proyectosEscritos()
         EstudioFacade e;
         e.abrir(EjemplosPro::aereo(), std::nullopt);
         e.cambiarDatos(QStringLiteral("Muro tipo · Torre Aluna"), QStringLiteral("Estudio Acústico"), e.proyecto()->uso,
-                       {QStringLiteral("Planta abierta"), QStringLiteral("Depto 201")}, QStringLiteral("Losa"));
+                       {QStringLiteral("Planta abierta"), QStringLiteral("Depto 201")}, QStringLiteral("Muro M-1"));
         lista.push_back(*e.proyecto());
     }
     return lista;
@@ -551,6 +551,62 @@ private slots:
         const QString vistos = QStringList(partes.cbegin(), partes.cend()).join(QStringLiteral(" | "));
         QVERIFY2(partes.contains(dice), qPrintable(vistos));
         QVERIFY2(!partes.contains(noDice), qPrintable(vistos));
+    }
+
+    // Names a person typed that read like the program's own texts, opened in another
+    // language: the screens and the report show each exactly as typed, and none of its
+    // translations anywhere.
+    void loEscritoSeVeTalCual_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        for (const char* idioma : {"en", "de", "ja"})
+            QTest::newRow(idioma) << idioma;
+    }
+
+    void loEscritoSeVeTalCual()
+    {
+        QFETCH(QString, idioma);
+        QTemporaryDir paquetes;
+        QVERIFY(paquetes.isValid());
+        std::vector<Corrida> tanda;
+        const std::vector<Proyecto> proyectos = proyectosEscritos();
+        for (size_t i = 0; i < proyectos.size(); ++i) {
+            const QString paquete = paquetes.filePath(QStringLiteral("escrito%1.qlv").arg(i));
+            Archivo::guardar(proyectos[i], paquete, Archivo::Paquete::nuevo);
+            // The quotation's sheet for the treatment, the plan for the insulation job, and
+            // each one's report.
+            const QStringList pantalla = i == 0 ? QStringList{paquete, QStringLiteral("--vista"), QStringLiteral("salidas")}
+                                                : QStringList{paquete};
+            for (const QStringList& argumentos : {pantalla, QStringList{paquete, QStringLiteral("--pdf"), QStringLiteral("informe.pdf")}}) {
+                tanda.emplace_back(argumentos);
+                tanda.back().idioma = idioma;
+                tanda.back().lanzar();
+            }
+        }
+        QStringList vistos;
+        for (Corrida& c : tanda) {
+            QMultiMap<QString, QString> textos;
+            QSet<QString> datos;
+            if (const auto error = c.recoger(textos, datos))
+                QFAIL(qPrintable(*error));
+            vistos << textos.keys();
+        }
+        vistos.removeDuplicates();
+        const QString todo = vistos.join(QLatin1Char('\n'));
+        Idioma::ponerIdioma(idioma);
+        QStringList dichos;
+        for (const QString& escrito : escritos) {
+            if (!todo.contains(escrito))
+                dichos << QStringLiteral("no se ve tal cual: ") + escrito;
+            for (const QString& parte : QStringList{escrito} << escrito.split(QStringLiteral(" · "))) {
+                const QString traducida = Idioma::traducir(parte);
+                if (traducida != parte && todo.contains(traducida))
+                    dichos << QStringLiteral("traducido: ") + parte + QStringLiteral(" → ") + traducida;
+            }
+        }
+        Idioma::ponerTabla({});
+        dichos.removeDuplicates();
+        QVERIFY2(dichos.isEmpty(), qPrintable(dichos.join(QLatin1Char('\n')) + QStringLiteral("\n---\n") + todo.left(6000)));
     }
 
     // The client's reports of the samples, in each language the program offers: no text of

@@ -217,7 +217,7 @@ private slots:
         QTest::addColumn<QString>("fecha");
         QTest::newRow("es") << "es" << "5 may 2026";
         QTest::newRow("en") << "en" << "May 5, 2026";
-        QTest::newRow("de") << "de" << "5 Mai 2026";
+        QTest::newRow("de") << "de" << "5. Mai 2026";
         QTest::newRow("pt-BR") << "pt-BR" << "5 mai 2026";
         QTest::newRow("ja") << "ja" << "2026年5月5日";
     }

@@ -353,8 +353,17 @@ private slots:
         QVERIFY(e.m().cotizacion());
         const size_t antes = e.m().cotizacion()->partidas.size();
         bool abiertoTrasElRechazo = false;
-        QString concepto, precio;
-        const QString dicho = enElFormulario([&] { Pedidos::agregarPartida(e.m()); }, [&](Formulario& f) {
+        QString concepto, precio, dicho;
+        // The refusal's alert comes up over the form, from its own nested loop: read and closed.
+        QTimer alerta;
+        QObject::connect(&alerta, &QTimer::timeout, [&] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                dicho += caja->text() + QLatin1Char(' ') + caja->informativeText() + QLatin1Char(';');
+                caja->accept();
+            }
+        });
+        alerta.start(10);
+        const QString otro = enElFormulario([&] { Pedidos::agregarPartida(e.m()); }, [&](Formulario& f) {
             escribir(QStringLiteral("Flete"));
             teclaAlFoco(Qt::Key_Tab);
             teclaAlFoco(Qt::Key_A, Qt::ControlModifier);
@@ -378,7 +387,10 @@ private slots:
             escribir(QStringLiteral("1500"));
             teclaAlFoco(Qt::Key_Return);
         });
+        alerta.stop();
+        QVERIFY2(otro.isEmpty(), qPrintable(otro));
         QVERIFY2(dicho.contains(QStringLiteral("Cantidad: Puede ser 1.5 o 1500")), qPrintable(dicho));
+        QCOMPARE(dicho.count(QLatin1Char(';')), 1);
         QVERIFY(abiertoTrasElRechazo);
         QCOMPARE(concepto, QStringLiteral("Flete"));
         QCOMPARE(precio, QStringLiteral("450"));

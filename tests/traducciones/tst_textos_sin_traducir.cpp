@@ -196,7 +196,9 @@ QStringList problemas(const Espanol& es, const QString& texto, const QSet<QStrin
         if (const auto falta = es.falta(t, idioma))
             dichos << t + QStringLiteral(": ") + *falta;
     }
-    const QString enMinusculas = texto.toLower();
+    // A package's path names a file on disk, the same in every language.
+    static const QRegularExpression ruta(QStringLiteral("~?/[^~]*?\\.qlv"));
+    const QString enMinusculas = QString(texto).remove(ruta).toLower();
     for (const QString& dato : traducibles) {
         // A single word ("techo") would be found inside too many texts of its own.
         if (!dato.contains(QLatin1Char(' ')))
@@ -598,7 +600,8 @@ private slots:
         for (const QString& escrito : escritos) {
             if (!todo.contains(escrito))
                 dichos << QStringLiteral("no se ve tal cual: ") + escrito;
-            for (const QString& parte : QStringList{escrito} << escrito.split(QStringLiteral(" · "))) {
+            const QStringList partes = QStringList{escrito} + escrito.split(QStringLiteral(" · "));
+            for (const QString& parte : partes) {
                 const QString traducida = Idioma::traducir(parte);
                 if (traducida != parte && todo.contains(traducida))
                     dichos << QStringLiteral("traducido: ") + parte + QStringLiteral(" → ") + traducida;
@@ -673,7 +676,8 @@ private slots:
         for (Corrida& c : tanda)
             if (const auto error = c.recoger(textos, datos, &talCual))
                 QFAIL(qPrintable(*error));
-        QVERIFY2(textos.size() > 30, qPrintable(QString::number(textos.size())));
+        // The start window's parts show least: its two starts draw a score of texts.
+        QVERIFY2(textos.size() > 10, qPrintable(QString::number(textos.size())));
 
         const Espanol es = Espanol::deLasTablas();
         const QStringList traducibles = traduciblesDe(es, datos, idioma);

@@ -57,6 +57,8 @@ struct Espanol {
     };
     std::vector<Formato> formatos;
     QMap<QString, QHash<QString, QString>> tablas;  // language → its table
+    // Language → the words its translations write often (five times or more).
+    QHash<QString, QSet<QString>> palabras;
 
     static Espanol deLasTablas()
     {
@@ -73,6 +75,16 @@ struct Espanol {
             QStringLiteral("%(?:\\d+\\$)?(?:lld|@)|%\\d+|%[-+#0]*\\d*(?:\\.\\d+)?[dfsuxegc]"));
         Espanol e;
         e.tablas = tablas;
+        static const QRegularExpression noLetra(QStringLiteral("[^\\p{L}]+"));
+        for (auto t = tablas.cbegin(); t != tablas.cend(); ++t) {
+            QHash<QString, int> veces;
+            for (const QString& valor : *t)
+                for (const QString& palabra : valor.split(noLetra, Qt::SkipEmptyParts))
+                    ++veces[palabra];
+            for (auto v = veces.cbegin(); v != veces.cend(); ++v)
+                if (v.value() >= 5)
+                    e.palabras[t.key()].insert(v.key());
+        }
         QSet<QString> claves;
         for (const auto& tabla : tablas)
             for (auto it = tabla.cbegin(); it != tabla.cend(); ++it)
@@ -166,6 +178,10 @@ struct Espanol {
         if (!sinEntrada.isEmpty())
             return QStringLiteral("sin entrada en ") + sinEntrada.join(QStringLiteral(", ")) + entre;
         const QString traducido = tablas.value(idioma).value(*clave);
+        // One word the run's language writes often itself (German "Der" on a wrapped line of
+        // its own) is that language's, whatever Spanish key it spells.
+        if (!texto.contains(QLatin1Char(' ')) && palabras.value(idioma).contains(texto))
+            return std::nullopt;
         if (llano(traducido) != llano(*clave))
             return QStringLiteral("sin traducir") + entre;
         return std::nullopt;

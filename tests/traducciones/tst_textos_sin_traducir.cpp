@@ -57,8 +57,10 @@ struct Espanol {
     };
     std::vector<Formato> formatos;
     QMap<QString, QHash<QString, QString>> tablas;  // language → its table
-    // Language → the words its translations write often (five times or more).
+    // Language → the words its translations write often (five times or more), and its
+    // translations whole.
     QHash<QString, QSet<QString>> palabras;
+    QHash<QString, QSet<QString>> valores;
 
     static Espanol deLasTablas()
     {
@@ -78,6 +80,8 @@ struct Espanol {
         static const QRegularExpression noLetra(QStringLiteral("[^\\p{L}]+"));
         for (auto t = tablas.cbegin(); t != tablas.cend(); ++t) {
             QHash<QString, int> veces;
+            for (const QString& valor : *t)
+                e.valores[t.key()].insert(llano(valor));
             for (const QString& valor : *t)
                 for (const QString& palabra : valor.split(noLetra, Qt::SkipEmptyParts))
                     ++veces[palabra];
@@ -178,9 +182,11 @@ struct Espanol {
         if (!sinEntrada.isEmpty())
             return QStringLiteral("sin entrada en ") + sinEntrada.join(QStringLiteral(", ")) + entre;
         const QString traducido = tablas.value(idioma).value(*clave);
-        // One word the run's language writes often itself (German "Der" on a wrapped line of
-        // its own) is that language's, whatever Spanish key it spells.
-        if (!texto.contains(QLatin1Char(' ')) && palabras.value(idioma).contains(texto))
+        // A text the run's language writes for another key (Portuguese "Capa" for the cover),
+        // or one word it writes often (German "Der" on a wrapped line of its own), is that
+        // language's, whatever Spanish key it spells.
+        if (valores.value(idioma).contains(texto)
+            || (!texto.contains(QLatin1Char(' ')) && palabras.value(idioma).contains(texto)))
             return std::nullopt;
         if (llano(traducido) != llano(*clave))
             return QStringLiteral("sin traducir") + entre;

@@ -359,6 +359,11 @@ void PruebaCatalogoAjustes::elPrecioRaroNoCambiaNada()
     FilaDeCatalogo* fila = dialogo.findChild<FilaDeCatalogo*>(QStringLiteral("panel-50"));
     confirmar(fila->precio(), texto);
     QVERIFY(banco.ajustes.d() == antes);
+    // Refused with Return, an entry may stay for correction; once left, the field shows what
+    // it holds.
+    fila->precio()->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
+    QVERIFY(banco.ajustes.d() == antes);
     QCOMPARE(fila->precio()->textoMostrado(), QStringLiteral("740"));
     QCOMPARE(banco.facade.aviso().has_value(), aviso);
     if (aviso)
@@ -457,6 +462,10 @@ void PruebaCatalogoAjustes::lasBandasSeLeenConLaReglaEstricta()
     EditorDeMaterial editor(banco.facade, AjustesFacade::materialNuevo());
     mostrar(editor);
     confirmar(editor.banda(3), texto);
+    QCOMPARE(editor.copia().alfa[3], valor);
+    // A refused entry stays for correction until the field is left.
+    editor.banda(3)->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
     QCOMPARE(editor.copia().alfa[3], valor);
     QCOMPARE(editor.banda(3)->textoMostrado(), mostrado);
     // Passing through a field without typing changes nothing.

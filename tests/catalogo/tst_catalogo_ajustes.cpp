@@ -525,8 +525,13 @@ void PruebaCatalogoAjustes::elPrecioDelEditorFechaYNoAceptaNegativos()
     QCOMPARE(editor.copia().fechaDelPrecio, std::optional(hoy()));
     confirmar(editor.precio(), QStringLiteral("-3"));
     QCOMPARE(editor.copia().precio, std::optional(900.0));
-    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("900"));
     QCOMPARE(banco.facade.aviso(), std::optional(QStringLiteral("El precio no puede ser negativo.")));
+    // The refused entry stays for correction; once left, the field shows the stored price.
+    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("-3"));
+    editor.precio()->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
+    QCOMPARE(editor.copia().precio, std::optional(900.0));
+    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("900"));
 
     EditorDeMaterial trampa(banco.facade, *Catalogo::material(QStringLiteral("trampa")));
     QCOMPARE(trampa.espesor()->textoMostrado(), QStringLiteral("300"));

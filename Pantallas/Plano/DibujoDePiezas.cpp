@@ -224,9 +224,11 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     if (e.modelo.enLaReflexion(pieza))
         formas.prepend(nombre + Idioma::traducir(QStringLiteral(" · 1.ª reflexión")));
     e.rotulos.despues([&e, P, formas](QPainter& p) {
-        // The chip's box, centred on a point.
-        const auto cajaEn = [](QPointF c, const QString& t) {
-            const double w = t.size() * 6 + 16;
+        // The chip's box, centred on a point, as wide as its text is drawn: a count of
+        // characters underrates wide scripts and lets the text run over the box.
+        const QFont f = letra(10);
+        const auto cajaEn = [&f](QPointF c, const QString& t) {
+            const double w = std::ceil(QFontMetricsF(f).horizontalAdvance(t)) + 16;
             return QRectF(c.x() - w / 2, c.y() - 9, w, 18);
         };
         const QRectF libre(QPointF(0, 0), e.libre);
@@ -241,7 +243,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
                                  return claro ? mezclado(0.88) : Fichas::rgb(Fichas::primario().hondo());
                              }).actual());
             p.strokePath(caja, pluma(acento(0.38), 1));
-            texto(p, lugar->center(), forma, letra(10), Fichas::acentoTexto());
+            texto(p, lugar->center(), forma, f, Fichas::acentoTexto());
             return;
         }
     });

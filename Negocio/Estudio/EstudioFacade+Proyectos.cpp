@@ -108,8 +108,7 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
 void EstudioFacade::renombrar(const QUuid& id, const QString& nombre)
 {
     Abierto* tab = tabDe(id);
-    // The name as shown, given back, changes nothing.
-    if (!tab || nombre == Nombres::delProyecto(tab->proyecto))
+    if (!tab)
         return;
     // A name is a line of the document: a longer one would lock the project out at the
     // next open.

@@ -1,4 +1,6 @@
 #include "App/Ventanas.h"
+
+#include "Dominio/Pasos/Nombres.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 
 #include "Herramientas/FotoDeVentana.h"
@@ -478,7 +480,7 @@ bool Ventanas::puedeSalir()
     QStringList nombres;
     for (const EstudioFacade::Abierto& tab : estudio_.abiertos())
         if (tab.sucio && tab.archivo)
-            nombres << QStringLiteral("«") + tab.proyecto.nombre + QStringLiteral("»");
+            nombres << QStringLiteral("«") + Nombres::delProyecto(tab.proyecto) + QStringLiteral("»");
     if (nombres.isEmpty())
         return true;
     // Its notices say why and offer the retry or the choice of version.

@@ -123,10 +123,15 @@ std::optional<Material> material(const QString& clave)
     return std::nullopt;
 }
 
+QString nombreMostrado(const Material& m)
+{
+    return m.propio ? Idioma::hecho(m.nombre) : Idioma::traducir(m.nombre);
+}
+
 QString nombre(const QString& clave)
 {
     if (auto m = material(clave))
-        return Idioma::traducir(m->nombre);
+        return nombreMostrado(*m);
     return Idioma::traducir(QStringLiteral("«%@» · ya no está en el catálogo")).replace(QStringLiteral("%@"), clave);
 }
 

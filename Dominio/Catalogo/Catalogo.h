@@ -58,6 +58,9 @@ std::vector<Material> fabrica();
 // The first material of `fabrica` with this key: a factory row wins over an own material.
 std::optional<Material> material(const QString& clave);
 QString nombre(const QString& clave);
+// A material's name as shown: a factory row's in the language in use, an own material's as
+// the person typed it.
+QString nombreMostrado(const Material& material);
 std::vector<Material> materiales(const QString& deProveedor);
 bool esDeFabrica(const QString& clave);
 // "propio-" and the name folded to lower-case letters, digits and single dashes, at most

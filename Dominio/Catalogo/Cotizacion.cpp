@@ -4,6 +4,7 @@
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
+#include "Dominio/Json/Listas.h"
 
 double Cotizacion::total() const
 {
@@ -74,6 +75,8 @@ void Cotizacion::escribir(Json::Escritor& e, const Cotizacion& c)
     for (const auto& [texto, excluida] : c.exclusiones)
         e.clave(texto).booleano(excluida);
     e.cerrarObjeto();
+    if (!c.exclusionesEscritas.empty())
+        e.clave("exclusionesEscritas").textos(c.exclusionesEscritas);
     e.clave("folio").texto(c.folio);
     e.clave("iva").numero(c.iva);
     if (c.ivaIncluido)
@@ -108,6 +111,8 @@ Cotizacion Cotizacion::deJson(const QJsonObject& o)
             Json::fallar(Idioma::traducir(QStringLiteral("la exclusión «%1» debía ser un valor lógico")).arg(it.key()));
         c.exclusiones[it.key()] = it.value().toBool();
     }
+    if (const auto escritas = Json::listaOpcional(o, QStringLiteral("exclusionesEscritas")))
+        c.exclusionesEscritas = Json::textos(*escritas, QStringLiteral("exclusionesEscritas"));
     c.enviada = Json::fechaOpcional(o, QStringLiteral("enviada"));
     c.ivaIncluido = Json::booleanoOpcional(o, QStringLiteral("ivaIncluido"));
     c.moneda = Json::textoOpcional(o, QStringLiteral("moneda"));

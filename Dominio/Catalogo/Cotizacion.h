@@ -43,6 +43,9 @@ struct Cotizacion {
     bool porEtapas = false;
     double iva = 0;
     std::map<QString, bool> exclusiones;
+    // The exclusions the person typed, shown as typed; the others are the program's
+    // standard ones, shown in the language in use.
+    std::vector<QString> exclusionesEscritas;
     std::optional<QDateTime> enviada;
     std::optional<bool> ivaIncluido;
     std::optional<QString> moneda;

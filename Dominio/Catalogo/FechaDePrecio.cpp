@@ -62,7 +62,12 @@ QString fechaVisible(const std::optional<QString>& fecha)
     const QDate dia(f->anio, f->mes, 1);
     if (!dia.isValid())
         return *fecha;
-    return Idioma::locale().toString(dia, QStringLiteral("MMM yyyy")).remove(QLatin1Char('.'));
+    // German keeps the point of its abbreviated month ("Sept. 2026").
+    const QLocale idioma = Idioma::locale();
+    QString texto = idioma.toString(dia, QStringLiteral("MMM yyyy"));
+    if (idioma.language() != QLocale::German)
+        texto.remove(QLatin1Char('.'));
+    return texto;
 }
 
 QString fechaParaCotizar()

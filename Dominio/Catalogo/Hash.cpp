@@ -23,7 +23,7 @@ size_t qHash(const Cotizacion::Partida& p, size_t semilla)
 size_t qHash(const Cotizacion& c, size_t semilla)
 {
     return Hash::campos(semilla, c.folio, c.version, c.partidas, c.margen, c.anticipo, c.vigenciaDias, c.porEtapas,
-                        c.iva, c.exclusiones, c.enviada, c.ivaIncluido, c.moneda, c.tipoDeCambio);
+                        c.iva, c.exclusiones, c.exclusionesEscritas, c.enviada, c.ivaIncluido, c.moneda, c.tipoDeCambio);
 }
 
 size_t qHash(const Verificacion& v, size_t semilla)

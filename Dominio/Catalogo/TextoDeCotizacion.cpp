@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace TextoDeCotizacion {
 
 namespace {
@@ -104,11 +106,50 @@ QString mostrado(const QString& guardado)
         }
         if (dicho.isEmpty()) {
             const auto clave = r.claves.constFind(parte);
-            dicho = clave != r.claves.cend() ? Idioma::traducir(*clave) : Idioma::buscar(parte).value_or(parte);
+            dicho = clave != r.claves.cend() ? Idioma::traducir(*clave) : parte;
         }
         texto += (i ? separador : QString()) + dicho;
     }
     return Idioma::hecho(texto);
+}
+
+bool escrita(const Cotizacion::Partida& partida)
+{
+    return partida.id.startsWith(QLatin1String("propia-"));
+}
+
+QString concepto(const Cotizacion::Partida& partida)
+{
+    if (escrita(partida))
+        return Idioma::hecho(partida.concepto);
+    // An own material's line: the name is the person's, what follows it the program's.
+    if (partida.id.startsWith(QLatin1String("propio-"))) {
+        const qsizetype corte = partida.concepto.indexOf(separador);
+        if (corte < 0)
+            return Idioma::hecho(partida.concepto);
+        return Idioma::hecho(partida.concepto.left(corte) + separador + mostrado(partida.concepto.mid(corte + separador.size())));
+    }
+    return mostrado(partida.concepto);
+}
+
+QString unidad(const Cotizacion::Partida& partida)
+{
+    // One piece is "pza", never "pzs".
+    const QString guardada =
+        partida.cantidad == 1 && partida.unidad == QLatin1String("pzs") ? QStringLiteral("pza") : partida.unidad;
+    return escrita(partida) ? Idioma::hecho(guardada) : mostrado(guardada);
+}
+
+QString exclusion(const Cotizacion& cotizacion, const QString& texto)
+{
+    const auto& escritas = cotizacion.exclusionesEscritas;
+    if (std::find(escritas.begin(), escritas.end(), texto) != escritas.end())
+        return Idioma::hecho(texto);
+    // A quotation stored before the person's exclusions were listed: only the standard
+    // ones (also as an older package wrote them, translated) are the program's.
+    if (!reconocidos().claves.contains(texto))
+        return Idioma::hecho(texto);
+    return mostrado(texto);
 }
 
 } // namespace TextoDeCotizacion

@@ -37,9 +37,12 @@ bool cabeEnEntero(double valor)
     return std::isfinite(valor) && std::fabs(valor) < 9.2e18;
 }
 
-QString sinPuntos(QString texto)
+// Month names abbreviated by the locale lose their point ("sep.", "set."), but in German,
+// which writes the point of an abbreviation and of the day's number ("5. Dez. 2026").
+QString sinPuntos(QString texto, const QLocale& idioma)
 {
-    texto.remove(QLatin1Char('.'));
+    if (idioma.language() != QLocale::German)
+        texto.remove(QLatin1Char('.'));
     return texto;
 }
 
@@ -128,6 +131,20 @@ QString bytes(qint64 cuantos)
     return QLocale::c().formattedDataSize(cuantos, 1, QLocale::DataSizeSIFormat);
 }
 
+namespace {
+
+QString conMoneda(const QString& cifra, const std::optional<QString>& codigo)
+{
+    const QString c = codigo.value_or(moneda());
+    if (c == QLatin1String("USD"))
+        return Idioma::traducir(QStringLiteral("US$")) + cifra;
+    if (c == QLatin1String("EUR"))
+        return cifra + QStringLiteral(" €");
+    return QStringLiteral("$") + cifra;
+}
+
+} // namespace
+
 QString pesos(double cantidad, const std::optional<QString>& codigo)
 {
     // A sum that cannot be computed is no amount of money.
@@ -138,12 +155,15 @@ QString pesos(double cantidad, const std::optional<QString>& codigo)
     QString cifra = QLocale(QStringLiteral("es_MX")).toString(redondeada, 'f', 0);
     if (cifra.isEmpty())
         cifra = cabeEnEntero(cantidad) ? QString::number(static_cast<qint64>(cantidad)) : fijo(cantidad, 0);
-    const QString c = codigo.value_or(moneda());
-    if (c == QLatin1String("USD"))
-        return Idioma::traducir(QStringLiteral("US$")) + cifra;
-    if (c == QLatin1String("EUR"))
-        return cifra + QStringLiteral(" €");
-    return QStringLiteral("$") + cifra;
+    return conMoneda(cifra, codigo);
+}
+
+QString pesosExactos(double cantidad, const std::optional<QString>& codigo)
+{
+    if (!std::isfinite(cantidad) || std::nearbyint(cantidad * 100) == std::nearbyint(cantidad) * 100
+        || std::fabs(cantidad) >= 1e15)
+        return pesos(cantidad, codigo);
+    return conMoneda(QLocale(QStringLiteral("es_MX")).toString(cantidad, 'f', 2), codigo);
 }
 
 QString hora(const QDateTime& f)
@@ -154,7 +174,7 @@ QString hora(const QDateTime& f)
 QString fecha(const QDateTime& f, const QString& plantilla, const QLocale& idioma)
 {
     // Already in the interface language: a label that translates it again finds nothing to do.
-    return Idioma::hecho(sinPuntos(idioma.toString(f.toLocalTime(), plantilla)));
+    return Idioma::hecho(sinPuntos(idioma.toString(f.toLocalTime(), plantilla), idioma));
 }
 
 QString fecha(const QDateTime& f, const QString& plantilla)
@@ -170,6 +190,7 @@ QString fechaCorta(const QDateTime& f, const QLocale& idioma)
     case QLocale::English: return fecha(f, QStringLiteral("MMM d"), idioma);
     case QLocale::Japanese: return fecha(f, QStringLiteral("M月d日"), idioma);
     case QLocale::Korean: return fecha(f, QStringLiteral("M월 d일"), idioma);
+    case QLocale::German: return fecha(f, QStringLiteral("d. MMM"), idioma);
     default: return fecha(f, QStringLiteral("d MMM"), idioma);
     }
 }
@@ -186,6 +207,7 @@ QString fechaConAno(const QDateTime& f, const QLocale& idioma)
     case QLocale::English: return fecha(f, QStringLiteral("MMM d, yyyy"), idioma);
     case QLocale::Japanese: return fecha(f, QStringLiteral("yyyy年M月d日"), idioma);
     case QLocale::Korean: return fecha(f, QStringLiteral("yyyy년 M월 d일"), idioma);
+    case QLocale::German: return fecha(f, QStringLiteral("d. MMM yyyy"), idioma);
     default: return fecha(f, QStringLiteral("d MMM yyyy"), idioma);
     }
 }

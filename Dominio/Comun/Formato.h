@@ -36,6 +36,9 @@ QString numero(double valor);
 // A file size in SI units with a full stop, whatever the interface language ("20.5 kB").
 QString bytes(qint64 cuantos);
 QString pesos(double cantidad, const std::optional<QString>& codigo = std::nullopt);
+// An amount as a person typed it: whole units when it is whole, else to the cent ("$12.50"),
+// so that a price shows what it holds.
+QString pesosExactos(double cantidad, const std::optional<QString>& codigo = std::nullopt);
 QString haceCuanto(const QDateTime& fecha, const QDateTime& ahora = QDateTime::currentDateTime());
 QString hora(const QDateTime& fecha);
 

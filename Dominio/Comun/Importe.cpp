@@ -16,12 +16,12 @@ const Marcas puntoDecimal{QLatin1Char('.'), QLatin1Char(',')};
 const Marcas comaDecimal{QLatin1Char(','), QLatin1Char('.')};
 
 // Whether `texto` has the shape one habit writes a number in: an optional sign, then plain
-// ASCII digits with one decimal mark (and an exponent where allowed), or groups of three
-// after a first group that does not start with 0, with decimals after them but no exponent:
-//   ^[+-]?(?:(?:\d+(?:D\d*)?|D\d+)([eE][+-]?\d+)?|[1-9]\d{0,2}(?:G\d{3})+(?:D\d*)?)$
+// ASCII digits with one decimal mark, or groups of three after a first group that does not
+// start with 0, with decimals after them; never an exponent:
+//   ^[+-]?(?:(?:\d+(?:D\d*)?|D\d+)|[1-9]\d{0,2}(?:G\d{3})+(?:D\d*)?)$
 // Scanned by hand: a price list reads one a line, and compiling that pattern for each cost
 // a hundred times what reading the line does.
-bool tieneForma(QStringView t, const Marcas& m, bool exponente)
+bool tieneForma(QStringView t, const Marcas& m)
 {
     const qsizetype n = t.size();
     const auto esCifra = [&](qsizetype i) { return i < n && t[i] >= u'0' && t[i] <= u'9'; };
@@ -35,7 +35,7 @@ bool tieneForma(QStringView t, const Marcas& m, bool exponente)
     if (inicio < n && (t[inicio] == u'+' || t[inicio] == u'-'))
         ++inicio;
 
-    // Plain digits, with decimals and an exponent.
+    // Plain digits, with decimals.
     qsizetype i = inicio;
     bool llana = true;
     if (cifras(i) > 0) {
@@ -48,12 +48,6 @@ bool tieneForma(QStringView t, const Marcas& m, bool exponente)
         llana = cifras(i) > 0;
     } else {
         llana = false;
-    }
-    if (llana && exponente && i < n && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        llana = cifras(i) > 0;
     }
     if (llana && i == n)
         return true;
@@ -82,11 +76,11 @@ bool tieneForma(QStringView t, const Marcas& m, bool exponente)
 }
 
 // The text read by one habit; absent when that habit does not write it so.
-std::optional<double> conMarcas(QStringView texto, const Marcas& m, bool exponente)
+std::optional<double> conMarcas(QStringView texto, const Marcas& m)
 {
-    if (!tieneForma(texto, m, exponente))
+    if (!tieneForma(texto, m))
         return std::nullopt;
-    // What is left is ASCII: digits, a sign, the marks and an exponent. Read as C reads it,
+    // What is left is ASCII: digits, a sign and the marks. Read as C reads it,
     // without the grouping and the sign "+", with a point for the decimal mark.
     QVarLengthArray<char, 64> cifras;
     for (const QChar c : texto)
@@ -99,12 +93,12 @@ std::optional<double> conMarcas(QStringView texto, const Marcas& m, bool exponen
     return valor;
 }
 
-Lectura leerCon(const QString& texto, bool exponente)
+Lectura leerCon(const QString& texto)
 {
     const Marcas propias = marcasEnUso();
     const Marcas otras = propias == puntoDecimal ? comaDecimal : puntoDecimal;
-    const std::optional<double> propia = conMarcas(texto, propias, exponente);
-    const std::optional<double> otra = conMarcas(texto, otras, exponente);
+    const std::optional<double> propia = conMarcas(texto, propias);
+    const std::optional<double> otra = conMarcas(texto, otras);
     if (propia && otra && *propia != *otra) {
         const QString a = escribir(*propia, propias), b = escribir(*otra, propias);
         return {std::nullopt, Idioma::formato(QStringLiteral("Puede ser %1$@ o %2$@: escribe %1$@ o %2$@"), {a, b})};
@@ -144,7 +138,7 @@ QString escribir(double valor, const Marcas& marcas)
 
 Lectura leerNumero(const QString& texto)
 {
-    return leerCon(texto, true);
+    return leerCon(texto);
 }
 
 Lectura leer(const QString& texto)
@@ -156,7 +150,7 @@ Lectura leer(const QString& texto)
         t = Escrito::recortar(t.mid(3));
     else if (t.endsWith(QChar(0x20AC)))
         t = Escrito::recortar(t.chopped(1));
-    Lectura lectura = leerCon(t, false);
+    Lectura lectura = leerCon(t);
     if (!lectura.valor && lectura.motivo.isEmpty()) {
         const Marcas m = marcasEnUso();
         lectura.motivo = Idioma::formato(QStringLiteral("Escribe solo el número, sin letras: %1$@ o %2$@"),

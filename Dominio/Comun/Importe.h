@@ -10,8 +10,9 @@
 // with a single mark followed by exactly three digits ("3,500", "1.500"), one reading is a
 // thousand times the other: the text is refused and the message, in the person's
 // language, shows both accepted forms written with that language's marks. Nothing is
-// guessed. Numbers are shown as before (a point before the decimals, no grouping in a
-// field), and what a field shows always reads back as itself.
+// guessed, and no field takes an exponent ("1e3" is refused everywhere). Numbers are shown
+// as before (a point before the decimals, no grouping in a field), and what a field shows
+// always reads back as itself.
 
 #include <QChar>
 #include <QString>
@@ -35,13 +36,13 @@ struct Marcas {
 Marcas marcasDe(const QString& idioma);  // a code of `Idioma::localizaciones()`
 Marcas marcasEnUso();
 
-// A number in any field: an optional sign, digits with the marks above and, when nothing
-// groups them, an exponent ("1e3"); nothing else, not even a space. Only a text that reads
-// two ways gets a `motivo`; the field says itself what else it takes.
+// A number in any field: an optional sign and digits with the marks above; nothing else,
+// not even a space. Only a text that reads two ways gets a `motivo`; the field says itself
+// what else it takes.
 Lectura leerNumero(const QString& texto);
 
 // A sum of money: spaces at both ends and the currency sign ("$", "US$", a trailing "€")
-// are dropped, then the number is read as above, without exponent. Every refusal says why.
+// are dropped, then the number is read as above. Every refusal says why.
 Lectura leer(const QString& texto);
 
 // A number as the messages show it: its digits without grouping and the decimal mark of

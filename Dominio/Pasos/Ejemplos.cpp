@@ -22,8 +22,11 @@ struct Sala {
 Proyecto base(const Sala& s)
 {
     Proyecto p;
+    // The samples' names are the program's, shown in the language in use.
     p.nombre = QString::fromUtf8(s.nombre);
     p.cliente = QString::fromUtf8(s.cliente);
+    p.nombreDelPrograma = true;
+    p.clienteDelPrograma = true;
     p.uso = s.uso;
     Plantilla rectangulo;
     rectangulo.forma = FormaDelRecinto::rectangulo;

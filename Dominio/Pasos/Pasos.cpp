@@ -1,5 +1,5 @@
 #include "Dominio/Pasos/Pasos.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 #include "Dominio/Aislamiento/QueFalta.h"
 
@@ -20,8 +20,8 @@ namespace {
 
 using C = Paso::Clave;
 
-// The three ways a state text is made: translated when computed (T), a localised format
-// filled in (F), or used as written (fijo); the step list translates the whole text again.
+// A state text is made in the language in use, translated (T) or a localised format filled
+// in (F): it may hold names the person typed, which the step list shows as they are.
 QString T(const char* texto) { return Idioma::traducir(QString::fromUtf8(texto)); }
 
 QString F(const char* formato, const QVariantList& valores)
@@ -30,8 +30,6 @@ QString F(const char* formato, const QVariantList& valores)
 }
 
 QVariant entero(qint64 n) { return QVariant::fromValue<qlonglong>(n); }
-
-QString fijo(const char* texto) { return QString::fromUtf8(texto); }
 
 qint64 posicionesDelNivel(NivelISO nivel)
 {
@@ -91,7 +89,7 @@ EstadoDePaso porRecinto(const Proyecto& p, std::optional<qint64> trazando)
             texto += T(" · planta abierta");
         return EstadoDePaso::hecho(texto);
     }
-    return EstadoDePaso::falta(fijo("falta: dibujar el recinto"));
+    return EstadoDePaso::falta(T("falta: dibujar el recinto"));
 }
 
 EstadoDePaso seccionRecinto(const Proyecto& p, std::optional<qint64> trazando)
@@ -102,13 +100,13 @@ EstadoDePaso seccionRecinto(const Proyecto& p, std::optional<qint64> trazando)
     if (Proyectos::dibujado(r))
         return EstadoDePaso::hecho(Formato::m3(Acustica::volumen(r), 1)
                                    + F(" · %lld superficies", {entero(qint64(r.caras.size() + r.aberturas.size()))}));
-    return EstadoDePaso::falta(fijo("falta: dibujar el recinto"));
+    return EstadoDePaso::falta(T("falta: dibujar el recinto"));
 }
 
 EstadoDePaso seccionMedicion(const Proyecto& p, qint64 tomasHechas, const Objetivo& objetivo)
 {
     if (p.plan.posiciones.empty())
-        return EstadoDePaso::falta(fijo("falta: planear dónde se mide"));
+        return EstadoDePaso::falta(T("falta: planear dónde se mide"));
     const qint64 n = tomasNecesarias(p);
     if (tomasHechas > 0 && tomasHechas < n)
         return EstadoDePaso::curso(F("%lld de %lld tomas", {entero(tomasHechas), entero(n)}),
@@ -118,7 +116,7 @@ EstadoDePaso seccionMedicion(const Proyecto& p, qint64 tomasHechas, const Objeti
         if (p.plan.aceptado)
             return EstadoDePaso::curso(
                 F("0 de %lld tomas · nivel %@", {entero(n), Idioma::enMedioDeFrase(Idioma::traducir(nombre(p.plan.nivel)))}), 0);
-        return EstadoDePaso::curso(fijo("plan por aceptar"), 0.05);
+        return EstadoDePaso::curso(T("plan por aceptar"), 0.05);
     }
     if (!p.ruidos.empty() && p.ruidos.back().nc > objetivo.nc)
         return EstadoDePaso::aviso(F("%lld tomas · ruido NC-%lld", {entero(n), entero(p.ruidos.back().nc)}));
@@ -140,7 +138,7 @@ EstadoDePaso seccionAnalisis(const Proyecto& p)
         return EstadoDePaso::hecho(texto);
     }
     if (hayAlgoQueAnalizar(p))
-        return EstadoDePaso::curso(fijo("listo: saca los hallazgos"), 0.3);
+        return EstadoDePaso::curso(T("listo: saca los hallazgos"), 0.3);
     return EstadoDePaso::falta(F("falta: las %lld tomas", {entero(tomasNecesarias(p))}));
 }
 
@@ -152,21 +150,21 @@ EstadoDePaso seccionDiseno(const Proyecto& p)
                                                : F("%@ · %lld piezas", {Idioma::traducir(u->nombre), entero(piezas)}));
     }
     if (!p.hallazgos.empty())
-        return EstadoDePaso::curso(fijo("sin piezas todavía"), 0.2);
-    return EstadoDePaso::falta(fijo("falta: sacar los hallazgos"));
+        return EstadoDePaso::curso(T("sin piezas todavía"), 0.2);
+    return EstadoDePaso::falta(T("falta: sacar los hallazgos"));
 }
 
 EstadoDePaso seccionSalidas(const Proyecto& p)
 {
     if (p.instalado)
-        return EstadoDePaso::hecho(fijo("instalado"));
+        return EstadoDePaso::hecho(T("instalado"));
     if (Proyectos::cotizacionEnviada(p))
-        return EstadoDePaso::hecho(fijo("cotización mandada"));
+        return EstadoDePaso::hecho(T("cotización mandada"));
     if (p.cotizacion || p.versionCotizada)
-        return EstadoDePaso::curso(fijo("cotización · borrador"), 0.5);
+        return EstadoDePaso::curso(T("cotización · borrador"), 0.5);
     if (!ultimaConPiezas(p))
-        return EstadoDePaso::falta(fijo("falta: una versión"));
-    return EstadoDePaso::falta(fijo("falta: cotizar una versión"));
+        return EstadoDePaso::falta(T("falta: una versión"));
+    return EstadoDePaso::falta(T("falta: cotizar una versión"));
 }
 
 EstadoDePaso porRecintos(const Proyecto& p, const Paso& paso)
@@ -181,7 +179,7 @@ EstadoDePaso porRecintos(const Proyecto& p, const Paso& paso)
     if (dibujados == 0)
         return EstadoDePaso::falta(alNacer(paso, p.trabajo));
     if (dibujados == 1)
-        return EstadoDePaso::curso(fijo("1 de 2 recintos"), 0.5);
+        return EstadoDePaso::curso(T("1 de 2 recintos"), 0.5);
     const QString cuales = p.trabajo == Trabajo::impacto ? T("arriba y abajo") : T("2 recintos");
     return EstadoDePaso::hecho(cuales + QStringLiteral(" · ") + Formato::m3(volumen, 1));
 }
@@ -191,27 +189,30 @@ EstadoDePaso porElemento(const Proyecto& p, const Paso& paso)
     if (!p.elemento)
         return EstadoDePaso::falta(alNacer(paso, p.trabajo));
     const ElementoSeparador& e = *p.elemento;
-    // The element's name and description are the user's own words, or the template's,
-    // which read in the interface's language.
-    // The tables hold them as written or as they read inside a sentence.
-    const auto dicho = [](const QString& texto) { return Idioma::enMedioDeFrase(textoDelElemento(texto)); };
+    // The element's name and description are the person's own words, shown as typed, or
+    // the template's, which read in the interface's language as they do inside a sentence.
+    const QString nombre = Nombres::nombreDelPrograma(e) ? Idioma::enMedioDeFrase(Nombres::delElemento(e))
+                                                         : Nombres::delElemento(e);
+    const QString descripcion = Nombres::descripcionDelPrograma(e)
+        ? Idioma::enMedioDeFrase(Nombres::descripcionDelElemento(e))
+        : Nombres::descripcionDelElemento(e);
     if (p.trabajo == Trabajo::prediccion) {
         if (e.descripcion.isEmpty())
-            return EstadoDePaso::hecho(Idioma::hecho(dicho(e.nombre)));
-        return EstadoDePaso::hecho(F("%@ · %@", {dicho(e.nombre), dicho(e.descripcion)}));
+            return EstadoDePaso::hecho(Idioma::hecho(nombre));
+        return EstadoDePaso::hecho(F("%@ · %@", {nombre, descripcion}));
     }
-    return EstadoDePaso::hecho(F("%@ · %@", {dicho(e.descripcion), Formato::m2(e.area, 1)}));
+    return EstadoDePaso::hecho(F("%@ · %@", {descripcion, Formato::m2(e.area, 1)}));
 }
 
 EstadoDePaso medicionAerea(const Proyecto& p)
 {
     const int cuantas = p.aislamiento ? p.aislamiento->cuantas() : 0;
     if (cuantas == 0)
-        return EstadoDePaso::falta(fijo("falta: medir los dos recintos"));
+        return EstadoDePaso::falta(T("falta: medir los dos recintos"));
     // A measurement short of bands is not done: the rating cannot be made with it.
     const int completas = Aislamiento::completasParaAereo(p);
     if (completas >= 4)
-        return EstadoDePaso::hecho(fijo("4 de 4 mediciones"));
+        return EstadoDePaso::hecho(T("4 de 4 mediciones"));
     const QString faltan = Aislamiento::incompletas(Aislamiento::faltaParaAereo(p));
     if (!faltan.isEmpty())
         return EstadoDePaso::curso(F("%lld de 4 mediciones · falta %@", {entero(completas), faltan}), completas * 0.25);
@@ -235,7 +236,7 @@ EstadoDePaso medicionDeImpacto(const Proyecto& p, const Paso& paso)
 EstadoDePaso medicionDeOficina(const Proyecto& p)
 {
     if (!p.oficina || p.oficina->recorrido.empty())
-        return EstadoDePaso::falta(fijo("falta: trazar el recorrido"));
+        return EstadoDePaso::falta(T("falta: trazar el recorrido"));
     const auto n = qint64(p.oficina->recorrido.size());
     // Points left over from a longer path are not points of this one.
     const auto medidos = qint64(std::count_if(p.oficina->medidos.begin(), p.oficina->medidos.end(),
@@ -249,7 +250,7 @@ EstadoDePaso porRecorrido(const Proyecto& p)
 {
     if (p.oficina && p.oficina->fuente && p.oficina->recorrido.size() >= 2)
         return EstadoDePaso::hecho(F("1 recorrido · %lld puntos", {entero(qint64(p.oficina->recorrido.size()))}));
-    return EstadoDePaso::falta(fijo("falta: trazar el recorrido"));
+    return EstadoDePaso::falta(T("falta: trazar el recorrido"));
 }
 
 EstadoDePaso analisisDeOficina(const Proyecto& p, const Paso& paso)
@@ -322,7 +323,7 @@ EstadoDePaso porCapas(const Proyecto& p)
 {
     const auto muro = Aislamiento::muroDe(p);
     if (!muro || muro->capas.empty())
-        return EstadoDePaso::falta(fijo("falta: armar las capas"));
+        return EstadoDePaso::falta(T("falta: armar las capas"));
     const auto capas = qint64(muro->capas.size());
     double masa = 0;
     for (const Prediccion::Capa& c : muro->capas)
@@ -335,15 +336,15 @@ EstadoDePaso porPrediccion(const Proyecto& p)
 {
     if (const auto r = Aislamiento::resultadoPrediccion(p); r && r->rw)
         return EstadoDePaso::hecho(F("R_w %lld dB previsto", {entero(r->rw->valor)}));
-    return EstadoDePaso::falta(fijo("falta: las capas"));
+    return EstadoDePaso::falta(T("falta: las capas"));
 }
 
 EstadoDePaso porSalidas(const Proyecto& p, const Paso& paso)
 {
     if (Proyectos::cotizacionEnviada(p))
-        return EstadoDePaso::hecho(fijo("cotización mandada"));
+        return EstadoDePaso::hecho(T("cotización mandada"));
     if (p.cotizacion || p.versionCotizada)
-        return EstadoDePaso::curso(fijo("cotización · borrador"), 0.5);
+        return EstadoDePaso::curso(T("cotización · borrador"), 0.5);
     const bool prediccion = p.trabajo == Trabajo::prediccion;
     if (Proyectos::tieneResultadoPro(p)) {
         if (p.informeEntregado)
@@ -397,7 +398,7 @@ EstadoDePaso estado(const Paso& paso, const Proyecto& p, std::optional<qint64> t
 QString alNacer(const Paso& paso, Trabajo trabajo)
 {
     switch (paso.clave) {
-    case C::recinto: return fijo("falta: dibujar el recinto");
+    case C::recinto: return T("falta: dibujar el recinto");
     case C::recintos:
         return trabajo == Trabajo::impacto ? T("falta: arriba y abajo") : T("falta: emisor y receptor");
     case C::elemento:
@@ -412,12 +413,12 @@ QString alNacer(const Paso& paso, Trabajo trabajo)
         if (trabajo == Trabajo::impacto)
             return T("falta: la máquina arriba");
         return T("falta: planear dónde se mide");
-    case C::recorrido: return fijo("falta: trazar el recorrido");
+    case C::recorrido: return T("falta: trazar el recorrido");
     case C::analisis: return trabajo == Trabajo::oficinaAbierta ? T("falta: medir el recorrido") : T("falta: las tomas");
-    case C::resultado: return fijo("falta: medir los dos recintos");
-    case C::diseno: return fijo("falta: sacar los hallazgos");
-    case C::capas: return fijo("falta: armar las capas");
-    case C::prediccion: return fijo("falta: las capas");
+    case C::resultado: return T("falta: medir los dos recintos");
+    case C::diseno: return T("falta: sacar los hallazgos");
+    case C::capas: return T("falta: armar las capas");
+    case C::prediccion: return T("falta: las capas");
     case C::salidas:
         if (trabajo == Trabajo::acondicionamiento)
             return T("falta: una versión");
@@ -425,7 +426,7 @@ QString alNacer(const Paso& paso, Trabajo trabajo)
             return T("falta: la ficha del muro");
         return T("falta: el resultado");
     }
-    return fijo("falta: dibujar el recinto");
+    return T("falta: dibujar el recinto");
 }
 
 QString medido(const Proyecto& p)
@@ -443,12 +444,12 @@ QString medido(const Proyecto& p)
         for (const Paso& paso : pasos(p.trabajo))
             if (paso.clave == C::medicion) {
                 const EstadoDePaso e = estado(paso, p, std::nullopt, 0, Objetivo{});
-                return e.caso == EstadoDePaso::Caso::falta ? fijo("sin medir") : e.texto;
+                return e.caso == EstadoDePaso::Caso::falta ? T("sin medir") : e.texto;
             }
-        return fijo("sin medir");
-    case Trabajo::prediccion: return fijo("se calcula");
+        return T("sin medir");
+    case Trabajo::prediccion: return T("se calcula");
     }
-    return fijo("sin medir");
+    return T("sin medir");
 }
 
 } // namespace Pasos

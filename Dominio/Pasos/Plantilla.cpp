@@ -149,17 +149,20 @@ void Plantilla::prepararTrabajo(Proyecto& p, Trabajo trabajo)
     if (trabajo == Trabajo::acondicionamiento)
         return;
     const Recinto base = p.recintos.front();
+    // The rooms' and elements' names and descriptions written here are the program's,
+    // stored as their Spanish key and shown in the language in use.
     const auto dos = [&](const char* primero, const char* segundo) {
         Recinto a = base, b = base;
         a.nombre = QString::fromUtf8(primero);
         b.nombre = QString::fromUtf8(segundo);
+        a.nombreDelPrograma = b.nombreDelPrograma = true;
         p.recintos = {a, b};
     };
     switch (trabajo) {
     case Trabajo::aislamientoAereo:
         dos("Sala 201", "Sala 202");
         p.elemento = ElementoSeparador{QStringLiteral("Muro divisorio"), QStringLiteral("Tabique 14 cm aplanado dos caras"),
-                                       areaDelElemento(base.ancho() * base.alto), 248.0, base.alto, true, true, false};
+                                       areaDelElemento(base.ancho() * base.alto), 248.0, base.alto, true, true, false, true, true};
         p.aislamiento = MedicionDeAislamiento{};
         p.aislamiento->posicionesEmisor = 3;
         p.aislamiento->posicionesReceptor = 5;
@@ -167,17 +170,18 @@ void Plantilla::prepararTrabajo(Proyecto& p, Trabajo trabajo)
     case Trabajo::impacto:
         dos("Depto 301", "Depto 201");
         p.elemento = ElementoSeparador{QStringLiteral("Losa"), QStringLiteral("Losa de concreto 12 cm"),
-                                       areaDelElemento(base.largo() * base.ancho()), 288.0, std::nullopt, true, false, false};
+                                       areaDelElemento(base.largo() * base.ancho()), 288.0, std::nullopt, true, false, false, true, true};
         p.impacto = MedicionDeImpacto{};
         p.impacto->posicionesDeMaquina = 4;
         break;
     case Trabajo::oficinaAbierta:
         p.recintos.front().nombre = QStringLiteral("Planta abierta");
+        p.recintos.front().nombreDelPrograma = true;
         p.oficina = MedicionDeOficina{};
         break;
     case Trabajo::prediccion:
         p.elemento = ElementoSeparador{QStringLiteral("Muro M-1"), QStringLiteral("Muro doble de yeso"), 10.0,
-                                       std::nullopt, 2.6, true, true, false};
+                                       std::nullopt, 2.6, true, true, false, true, true};
         p.muro = Prediccion::Elemento{QStringLiteral("Muro M-1"), capasDelMuroTipo(), true};
         break;
     case Trabajo::acondicionamiento:

@@ -1,11 +1,9 @@
 #include "Dominio/Proyecto/ElementoSeparador.h"
 
-#include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/Escritor.h"
 #include "Dominio/Json/LecturaJson.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
 #include "Dominio/Proyecto/Hash.h"
 
 namespace {
@@ -35,12 +33,16 @@ void ElementoSeparador::escribir(Json::Escritor& e, const ElementoSeparador& s)
         e.clave("alto").numero(*s.alto);
     e.clave("area").numero(s.area);
     e.clave("descripcion").texto(s.descripcion);
+    if (s.descripcionDelPrograma)
+        e.clave("descripcionDelPrograma").booleano(*s.descripcionDelPrograma);
     e.clave("ductoCompartido").booleano(s.ductoCompartido);
     e.clave("fachadaContinua").booleano(s.fachadaContinua);
     e.clave("losaContinua").booleano(s.losaContinua);
     if (s.masa)
         e.clave("masa").numero(*s.masa);
     e.clave("nombre").texto(s.nombre);
+    if (s.nombreDelPrograma)
+        e.clave("nombreDelPrograma").booleano(*s.nombreDelPrograma);
     e.cerrarObjeto();
 }
 
@@ -55,6 +57,8 @@ ElementoSeparador ElementoSeparador::deJson(const QJsonObject& o)
     e.losaContinua = Json::booleano(o, QStringLiteral("losaContinua"));
     e.fachadaContinua = Json::booleano(o, QStringLiteral("fachadaContinua"));
     e.ductoCompartido = Json::booleano(o, QStringLiteral("ductoCompartido"));
+    e.nombreDelPrograma = Json::booleanoOpcional(o, QStringLiteral("nombreDelPrograma"));
+    e.descripcionDelPrograma = Json::booleanoOpcional(o, QStringLiteral("descripcionDelPrograma"));
     comprobar(e.area, Rangos::areaDeElemento, "area");
     if (e.masa)
         comprobar(*e.masa, Rangos::masaSuperficial, "masa");
@@ -64,10 +68,5 @@ ElementoSeparador ElementoSeparador::deJson(const QJsonObject& o)
 size_t qHash(const ElementoSeparador& e, size_t semilla)
 {
     return Hash::campos(semilla, e.nombre, e.descripcion, e.area, e.masa, e.alto, e.losaContinua, e.fachadaContinua,
-                        e.ductoCompartido);
-}
-
-QString textoDelElemento(const QString& guardado)
-{
-    return Idioma::buscar(guardado).value_or(Idioma::buscar(Idioma::enMedioDeFrase(guardado)).value_or(guardado));
+                        e.ductoCompartido, e.nombreDelPrograma, e.descripcionDelPrograma);
 }

@@ -20,6 +20,10 @@ struct ElementoSeparador {
     bool losaContinua = false;
     bool fachadaContinua = false;
     bool ductoCompartido = false;
+    // Whether the name and the description are the program's own (a template's), shown in
+    // the language in use, or the person's, shown as typed; absent in older documents.
+    std::optional<bool> nombreDelPrograma;
+    std::optional<bool> descripcionDelPrograma;
 
     bool operator==(const ElementoSeparador&) const = default;
 

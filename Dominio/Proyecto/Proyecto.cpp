@@ -50,6 +50,8 @@ void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
         e.clave("aislamiento").registro(*p.aislamiento);
     e.clave("barridos").registros(p.barridos);
     e.clave("cliente").texto(p.cliente);
+    if (p.clienteDelPrograma)
+        e.clave("clienteDelPrograma").booleano(*p.clienteDelPrograma);
     if (p.color)
         e.clave("color").texto(Json::textoDeCaso(*p.color));
     if (p.cotizacion)
@@ -74,6 +76,8 @@ void Proyecto::escribir(Json::Escritor& e, const Proyecto& p)
     if (p.muro)
         e.clave("muro").registro(*p.muro);
     e.clave("nombre").texto(p.nombre);
+    if (p.nombreDelPrograma)
+        e.clave("nombreDelPrograma").booleano(*p.nombreDelPrograma);
     if (p.objetivoPropio)
         e.clave("objetivoPropio").numero(*p.objetivoPropio);
     if (p.oficina)
@@ -104,6 +108,8 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
     p.id = Json::uuidOpcional(o, QStringLiteral("id")).value_or(QUuid::createUuid());
     p.nombre = Json::texto(o, QStringLiteral("nombre"));
     p.cliente = Json::textoOpcional(o, QStringLiteral("cliente")).value_or(QString());
+    p.nombreDelPrograma = Json::booleanoOpcional(o, QStringLiteral("nombreDelPrograma"));
+    p.clienteDelPrograma = Json::booleanoOpcional(o, QStringLiteral("clienteDelPrograma"));
     p.uso = Json::caso<UsoDelCuarto>(o, QStringLiteral("uso"));
     p.creado = Json::fecha(o, QStringLiteral("creado"));
     p.recintos = leerRecintos(o);
@@ -142,7 +148,7 @@ Proyecto Proyecto::deJson(const QJsonObject& o)
 
 size_t qHash(const Proyecto& p, size_t semilla)
 {
-    return Hash::campos(semilla, p.id, p.nombre, p.cliente, p.uso, p.creado, p.recintos, p.recintoActivo, p.trabajo,
+    return Hash::campos(semilla, p.id, p.nombre, p.cliente, p.nombreDelPrograma, p.clienteDelPrograma, p.uso, p.creado, p.recintos, p.recintoActivo, p.trabajo,
                         p.elemento, p.aislamiento, p.impacto, p.oficina, p.muro, p.plan, p.ruidos,
                         p.barridos, p.hallazgos, p.hallazgosDelBarrido, p.versiones, p.versionCotizada, p.instalado, p.cotizacion, p.promesa, p.verificacion,
                         p.historial, p.fondo, p.fechaDeInstalacion,

@@ -40,6 +40,11 @@ struct Proyecto {
     QUuid id = QUuid::createUuid();
     QString nombre;
     QString cliente;
+    // Whether the name and the client are the program's own texts (a sample's), stored as
+    // their Spanish key and shown in the language in use, or the person's, shown as typed.
+    // Absent in documents written before this was stored (see Nombres).
+    std::optional<bool> nombreDelPrograma;
+    std::optional<bool> clienteDelPrograma;
     UsoDelCuarto uso = UsoDelCuarto::salaDeControl;
     QDateTime creado = Json::ahora();
     std::vector<Recinto> recintos{Recinto{}};  // never empty

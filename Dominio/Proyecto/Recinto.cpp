@@ -105,6 +105,8 @@ void Recinto::escribir(Json::Escritor& e, const Recinto& r)
     e.clave("forma").texto(Json::textoDeCaso(r.forma));
     if (r.nombre)
         e.clave("nombre").texto(*r.nombre);
+    if (r.nombreDelPrograma)
+        e.clave("nombreDelPrograma").booleano(*r.nombreDelPrograma);
     e.clave("sistema").texto(Json::textoDeCaso(r.sistema));
     e.clave("vertices").registros(r.vertices);
     e.cerrarObjeto();
@@ -123,6 +125,7 @@ Recinto Recinto::deJson(const QJsonObject& o)
     r.sistema = Json::casoOpcional<SistemaDeBocinas>(o, QStringLiteral("sistema")).value_or(SistemaDeBocinas::estereo);
     r.cotas = Json::registrosOpcionalesDe<Cota>(o, QStringLiteral("cotas"));
     r.nombre = Json::textoOpcional(o, QStringLiteral("nombre"));
+    r.nombreDelPrograma = Json::booleanoOpcional(o, QStringLiteral("nombreDelPrograma"));
     comprobarMedidas(r);
     return r;
 }
@@ -130,5 +133,5 @@ Recinto Recinto::deJson(const QJsonObject& o)
 size_t qHash(const Recinto& r, size_t semilla)
 {
     return Hash::campos(semilla, r.forma, r.vertices, r.alto, r.caras, r.aberturas, r.bocinas, r.escucha, r.sistema,
-                        r.cotas, r.nombre);
+                        r.cotas, r.nombre, r.nombreDelPrograma);
 }

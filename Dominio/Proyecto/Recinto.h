@@ -32,6 +32,9 @@ struct Recinto {
     SistemaDeBocinas sistema = SistemaDeBocinas::estereo;
     std::vector<Cota> cotas;
     std::optional<QString> nombre;
+    // Whether the name is the program's own (a template's), shown in the language in use,
+    // or the person's, shown as typed; absent in older documents (see Nombres).
+    std::optional<bool> nombreDelPrograma;
 
     // Extent of the outline along x and y; 0 without vertices.
     double largo() const;

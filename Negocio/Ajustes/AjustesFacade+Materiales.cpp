@@ -3,6 +3,8 @@
 
 #include "Negocio/Ajustes/AjustesFacade.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Proyecto/Proyecto.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -165,10 +167,10 @@ QStringList AjustesFacade::usosDe(const QString& clave) const
     for (const Recientes::Resumen& r : Recientes::resumenes()) {
         vistos.insert(r.proyecto.id);
         if (usa(r.proyecto, clave))
-            usos.append(r.proyecto.nombre);
+            usos.append(Nombres::delProyecto(r.proyecto));
     }
     if (const Proyecto* abierto = proyectoAbierto(); abierto && !vistos.count(abierto->id) && usa(*abierto, clave))
-        usos.append(abierto->nombre);
+        usos.append(Nombres::delProyecto(*abierto));
     for (const Ajustes::PlantillaPropia& p : ajustes_.d().plantillasPropias)
         if (usa(p.recinto, clave))
             usos.append(Idioma::traducir(QStringLiteral("plantilla «%1»")).arg(p.nombre));
@@ -256,9 +258,11 @@ std::vector<AjustesFacade::FilaDeProveedor> AjustesFacade::proveedores() const
     }
     for (const QString& nombre : sueltos)
         filas.push_back(fila(nombre, std::nullopt, [&](const Material& m) { return m.proveedor == nombre; }));
-    if (haySin)
+    if (haySin) {
         filas.push_back(fila(QStringLiteral("Sin proveedor"), std::nullopt,
                              [](const Material& m) { return !m.proveedor.has_value(); }));
+        filas.back().sinProveedor = true;
+    }
     return filas;
 }
 

@@ -213,6 +213,7 @@ public:
         std::optional<Catalogo::Proveedor> ficha;
         int materiales = 0;
         QString fecha;
+        bool sinProveedor = false;  // the program's row of the materials nobody supplies
         bool operator==(const FilaDeProveedor&) const = default;
     };
     // A blank own material, as the editor opens it.

@@ -132,3 +132,14 @@ size_t qHash(const Ajustes::PlantillaPropia& plantilla, size_t semilla)
 {
     return qHashMulti(semilla, plantilla.id, plantilla.nombre, plantilla.recinto);
 }
+
+QString Ajustes::Datos::avisoLegalDeFabrica()
+{
+    return QStringLiteral("Resultados válidos para el recinto medido, en las condiciones del día de la medición.");
+}
+
+QString Ajustes::Datos::avisoLegalMostrado() const
+{
+    // Only the program writes the factory notice; any other text is the person's.
+    return avisoLegal == avisoLegalDeFabrica() ? Idioma::traducir(avisoLegal) : Idioma::hecho(avisoLegal);
+}

@@ -95,8 +95,9 @@ struct Ajustes::Datos {
     QStringList seccionesDelInforme{QStringLiteral("Portada"), QStringLiteral("Resumen"), QStringLiteral("Plano"),
                                     QStringLiteral("Mediciones"), QStringLiteral("Propuesta"),
                                     QStringLiteral("Cotización")};
-    QString avisoLegal =
-        QStringLiteral("Resultados válidos para el recinto medido, en las condiciones del día de la medición.");
+    // The factory notice is the program's text, shown in the language in use; one the
+    // person wrote is shown as written (`avisoLegalMostrado`).
+    QString avisoLegal = avisoLegalDeFabrica();
     bool conFirma = true;
     QString marcaNombre;
     QString marcaContacto;
@@ -140,6 +141,10 @@ struct Ajustes::Datos {
 
     // The keys of the record, in declaration order.
     static QStringList claves();
+    // The notice every new installation prints under the report's pages, as its Spanish key.
+    static QString avisoLegalDeFabrica();
+    // The notice as the report and the settings show it.
+    QString avisoLegalMostrado() const;
 };
 
 // Equal records hash equal: the hash of the record's JSON form, whose keys are sorted.

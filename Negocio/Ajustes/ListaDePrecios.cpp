@@ -250,15 +250,17 @@ public:
             return rechazar(Idioma::traducir(QStringLiteral("Le falta la coma entre la clave y el precio.")));
 
         const Importe::Lectura leido = Importe::leer(textoDelPrecio.toString());
-        if (!leido.valor)
+        // An empty cell is told where prices go, as an emptied price field is.
+        const bool vacia = Escrito::recortar(textoDelPrecio.toString()).isEmpty();
+        if (!leido.valor && !vacia)
             return rechazar(leido.motivo);
-        const double precio = *leido.valor;
-        if (!Rangos::importe.admite(precio)) {
+        if (vacia || !Rangos::importe.admite(*leido.valor)) {
             const Importe::Marcas marcas = Importe::marcasEnUso();
             return rechazar(Idioma::formato(QStringLiteral("Tiene que estar entre %@ y %@%@"),
                                             {Importe::escribir(Rangos::importe.minimo, marcas),
                                              Importe::escribir(Rangos::importe.maximo, marcas), QStringLiteral(" $")}));
         }
+        const double precio = *leido.valor;
         // "12,50" unquoted comes as a price of 12 and a supplier "50".
         if (c.cuantos > 2 && !c.campo[1].entreComillas && !c.campo[2].entreComillas && tieneCifra(c.campo[2].vista)
             && Importe::leer(c.campo[2].vista.toString()).valor)

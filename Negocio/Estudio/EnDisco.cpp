@@ -1,5 +1,7 @@
 #include "Negocio/Estudio/EnDisco.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Json/LecturaJson.h"
 #include "Negocio/Ajustes/Ajustes.h"
@@ -67,7 +69,8 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
         Proyecto aparte = tab.proyecto;
         aparte.id = QUuid::createUuid();
         // A name at the cap of a line stays within it, cut short before the words added.
-        aparte.nombre = Archivo::enUnaLinea(QStringLiteral("%@ (cambios sin guardar)"), {tab.proyecto.nombre});
+        aparte.nombre = Archivo::enUnaLinea(QStringLiteral("%@ (cambios sin guardar)"), {Nombres::delProyecto(tab.proyecto)});
+        aparte.nombreDelPrograma = false;
         // Beside its own package, then the projects folder, the backup folder, the settings
         // folder and, when all of them are full, the temporary folder; each folder once: a
         // full disk is not tried twice before one that may have room.
@@ -85,7 +88,7 @@ std::vector<EnDisco::Apartado> EnDisco::apartarLoNoGuardado(const EstudioFacade&
             vistas << clave;
             donde << carpeta;
         }
-        Apartado apartado{tab.proyecto.nombre, std::nullopt, QString()};
+        Apartado apartado{Nombres::delProyecto(tab.proyecto), std::nullopt, QString()};
         try {
             apartado.paquete = Archivo::guardarAparte(aparte, *tab.archivo, donde, d.nombreDelArchivo);
             Recientes::anotar(*apartado.paquete);

@@ -2,6 +2,8 @@
 // or office point at a time, stored into the project it started on with a history entry.
 
 #include "Negocio/Estudio/EstudioFacade.h"
+
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Oficina/Recorrido.h"
 #include "Dominio/Pasos/Pasos.h"
@@ -239,7 +241,7 @@ void EstudioFacade::anotarPro(Abierto& tab, const QString& texto)
     const EstadoDePaso estado = Pasos::estado(*medicion, tab.proyecto, std::nullopt, 0,
                                               objetivoDe(tab.proyecto));
     if (estado.caso == EstadoDePaso::Caso::hecho || estado.caso == EstadoDePaso::Caso::aviso) {
-        emit avisarFinDePaso(tab.proyecto.nombre);
+        emit avisarFinDePaso(Nombres::delProyecto(tab.proyecto));
         avisarQueTermino();
     }
 }

@@ -127,7 +127,7 @@ std::vector<EstudioFacade::Hallado> EstudioFacade::delProyecto() const
         }
         for (const Cara& cara : p.recinto().caras) {
             const auto material = Catalogo::material(cara.material);
-            const QString cual = material ? Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)) : cara.material;
+            const QString cual = material ? material->propio ? material->nombre : Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)) : cara.material;
             const QString id = cara.id;
             lista.push_back({QStringLiteral("c") + uuid(pid) + cara.id, Hallado::Grupo::proyecto, QStringLiteral("grid"),
                              Idioma::hecho(Idioma::traducir(cara.nombre) + QStringLiteral(" · ") + cual + sufijo),

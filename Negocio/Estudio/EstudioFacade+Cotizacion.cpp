@@ -314,7 +314,12 @@ void EstudioFacade::agregarExclusion(const QString& texto)
 {
     if (!cabeEnUnaLinea(QStringLiteral("No se agregó la exclusión"), QStringLiteral("Exclusión"), texto))
         return;
-    cambiarCotizacion([&](Cotizacion& c) { c.exclusiones[texto] = true; });
+    cambiarCotizacion([&](Cotizacion& c) {
+        // A text the quotation does not hold yet is the person's, shown as typed.
+        if (!c.exclusiones.contains(texto))
+            c.exclusionesEscritas.push_back(texto);
+        c.exclusiones[texto] = true;
+    });
 }
 
 void EstudioFacade::agregarPartida(const QString& concepto, double cantidad, const QString& unidad, double unitario)

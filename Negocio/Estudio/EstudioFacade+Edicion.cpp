@@ -101,20 +101,35 @@ bool EstudioFacade::cambiarDatos(const QString& nombre, const QString& cliente, 
     if (limpio.isEmpty() || !datosQueCaben(nombre, cliente, recintos, elemento))
         return false;
 
+    // A text left as stored keeps what it was (the program's, shown in the language in use);
+    // any other is the person's and is shown as typed.
+    const auto poner = [](QString& guardado, std::optional<bool>& delPrograma, const QString& escrito) {
+        if (escrito == guardado)
+            return;
+        guardado = escrito;
+        delPrograma = false;
+    };
     editar([&](Proyecto& p) {
-        p.nombre = limpio;
-        p.cliente = recortado(cliente);
+        poner(p.nombre, p.nombreDelPrograma, limpio);
+        poner(p.cliente, p.clienteDelPrograma, recortado(cliente));
         if (p.trabajo == Trabajo::acondicionamiento && uso != p.uso) {
             p.uso = uso;
             p.objetivoPropio.reset();
         }
         for (size_t i = 0; i < recintos.size() && i < p.recintos.size(); ++i) {
+            Recinto& r = p.recintos[i];
             const QString texto = recortado(recintos[i]);
-            p.recintos[i].nombre = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
+            if (texto.isEmpty()) {
+                r.nombre.reset();
+                r.nombreDelPrograma.reset();
+            } else if (r.nombre != texto) {
+                r.nombre = texto;
+                r.nombreDelPrograma = false;
+            }
         }
         const QString nombreDelElemento = recortado(elemento);
         if (!nombreDelElemento.isEmpty() && p.elemento)
-            p.elemento->nombre = nombreDelElemento;
+            poner(p.elemento->nombre, p.elemento->nombreDelPrograma, nombreDelElemento);
 
         EventoDelHistorial evento;
         evento.tipo = EventoDelHistorial::Tipo::cambio;

@@ -2,6 +2,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 
 namespace {
@@ -99,7 +101,7 @@ QString EstudioFacade::descripcion(const std::optional<LugarDelEstudio>& lugar) 
     QString delProyecto;
     if (lugar->proyecto)
         if (const Abierto* tab = tabDe(*lugar->proyecto))
-            delProyecto = tab->proyecto.nombre;
+            delProyecto = Nombres::delProyecto(tab->proyecto);
 
     // Read in a tooltip and by a screen reader: in the interface language.
     QString deLaVista;

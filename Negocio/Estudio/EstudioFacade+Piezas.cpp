@@ -4,6 +4,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Catalogo/Catalogo.h"
+
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Absorcion.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -256,7 +258,7 @@ void EstudioFacade::traerDeLaBiblioteca(const Material& material)
     }
     Aviso aviso;
     aviso.tono = Aviso::Tono::bien;
-    aviso.titulo = Idioma::formato(QStringLiteral("%@ en la mano"), {Idioma::traducir(material.nombre)});
+    aviso.titulo = Idioma::formato(QStringLiteral("%@ en la mano"), {Catalogo::nombreMostrado(material)});
     aviso.cuerpo = Idioma::traducir(QStringLiteral("Haz clic junto a un muro para ponerla."));
     avisar(aviso, true);
 }

@@ -2,6 +2,8 @@
 
 #include "Negocio/Estudio/EstudioFacade.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Literal.h"
 #include "Dominio/Json/LecturaJson.h"
@@ -49,11 +51,11 @@ Aviso avisoDeCambioEnDisco(const EstudioFacade::Abierto& tab)
     const QString id = Json::textoDeUuid(tab.proyecto.id);
     Aviso aviso;
     aviso.tono = Aviso::Tono::mal;
-    aviso.titulo = Idioma::formato(QStringLiteral("«%@» cambió en el disco"), {tab.proyecto.nombre});
+    aviso.titulo = Idioma::formato(QStringLiteral("«%@» cambió en el disco"), {Nombres::delProyecto(tab.proyecto)});
     aviso.cuerpo = Idioma::formato(
         QStringLiteral("Otro programa guardó **%@** después de que lo abriste aquí. Elige qué versión se queda; "
                        "hasta entonces tus cambios no se guardan."),
-        {Literal::enMarcas(tab.archivo ? nombreDeCarpeta(*tab.archivo) : tab.proyecto.nombre)});
+        {Literal::enMarcas(tab.archivo ? nombreDeCarpeta(*tab.archivo) : Nombres::delProyecto(tab.proyecto))});
     aviso.acciones = {
         {Idioma::traducir(QStringLiteral("Guardar la mía")), true, QStringLiteral("sobrescribir:") + id},
         {Idioma::traducir(QStringLiteral("Abrir la del disco")), false, QStringLiteral("recargar:") + id},
@@ -90,11 +92,11 @@ void EstudioFacade::abrirArchivo(const QString& paquete)
     if (const Abierto* abierto = tabDe(leido.proyecto.id)) {
         Aviso aviso;
         aviso.tono = Aviso::Tono::cuidado;
-        aviso.titulo = Idioma::formato(QStringLiteral("«%@» ya está abierto"), {abierto->proyecto.nombre});
+        aviso.titulo = Idioma::formato(QStringLiteral("«%@» ya está abierto"), {Nombres::delProyecto(abierto->proyecto)});
         aviso.cuerpo = Idioma::formato(
             QStringLiteral("**%@** es una copia del mismo proyecto, abierto desde **%@**. Cierra esa pestaña para abrir la copia."),
             {Literal::enMarcas(nombreDeCarpeta(paquete)),
-             Literal::enMarcas(abierto->archivo ? nombreDeCarpeta(*abierto->archivo) : abierto->proyecto.nombre)});
+             Literal::enMarcas(abierto->archivo ? nombreDeCarpeta(*abierto->archivo) : Nombres::delProyecto(abierto->proyecto))});
         avisar(aviso, false);
         return;
     }
@@ -123,9 +125,12 @@ void EstudioFacade::renombrar(const QUuid& id, const QString& nombre)
     evento.tipo = EventoDelHistorial::Tipo::cambio;
     // Both names are in the line: two long ones are cut short there (the names themselves
     // stay whole).
-    evento.titulo = Archivo::enUnaLinea(QStringLiteral("Cambió el nombre · «%@» → «%@»"), {tab->proyecto.nombre, nombre});
+    evento.titulo = Archivo::enUnaLinea(QStringLiteral("Cambió el nombre · «%@» → «%@»"),
+                                        {Nombres::delProyecto(tab->proyecto), nombre});
     evento.detalle = QStringLiteral("proyecto");
     tab->proyecto.nombre = nombre;
+    // A name the person typed is shown as typed.
+    tab->proyecto.nombreDelPrograma = false;
     tab->proyecto.historial.push_back(evento);
     tab->sucio = true;
     emit abiertosCambio();
@@ -157,7 +162,7 @@ void EstudioFacade::cerrarPestana(const QUuid& id)
         cierreRehusado_.insert(id);
         Aviso aviso;
         aviso.tono = Aviso::Tono::mal;
-        aviso.titulo = Idioma::formato(QStringLiteral("No se cerró «%@»"), {tab->proyecto.nombre});
+        aviso.titulo = Idioma::formato(QStringLiteral("No se cerró «%@»"), {Nombres::delProyecto(tab->proyecto)});
         aviso.cuerpo = Idioma::traducir(QStringLiteral(
             "Sus cambios no se pudieron guardar. Vuelve a intentarlo, o ciérralo otra vez para **cerrarlo sin guardar**."));
         aviso.acciones = {

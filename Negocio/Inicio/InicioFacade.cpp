@@ -1,5 +1,7 @@
 #include "Negocio/Inicio/InicioFacade.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Rango.h"
@@ -149,7 +151,10 @@ std::vector<Recientes::Resumen> InicioFacade::filtrados() const
         return recientes_;
     std::vector<Recientes::Resumen> lista;
     std::copy_if(recientes_.begin(), recientes_.end(), std::back_inserter(lista), [&](const Recientes::Resumen& r) {
-        return r.proyecto.nombre.contains(busqueda_, Qt::CaseInsensitive)
+        // What the row shows, and what is stored beneath a name the program wrote.
+        return Nombres::delProyecto(r.proyecto).contains(busqueda_, Qt::CaseInsensitive)
+               || Nombres::delCliente(r.proyecto).contains(busqueda_, Qt::CaseInsensitive)
+               || r.proyecto.nombre.contains(busqueda_, Qt::CaseInsensitive)
                || r.proyecto.cliente.contains(busqueda_, Qt::CaseInsensitive);
     });
     return lista;
@@ -361,8 +366,11 @@ std::optional<QString> InicioFacade::crear(const std::optional<PlanoDeFondo>& fo
     if (!textosQueCaben())
         return std::nullopt;
     Proyecto p;
+    // Typed in the form (or proposed there in the person's language): shown as written.
     p.nombre = recortar(nombre_);
     p.cliente = recortar(cliente_);
+    p.nombreDelPrograma = false;
+    p.clienteDelPrograma = false;
     p.uso = uso_;
     p.creado = Json::ahora();
     p.recintos = {plantilla_.recinto()};
@@ -455,7 +463,8 @@ void InicioFacade::duplicar(const QString& paquete)
         ponerError(Idioma::formato(QStringLiteral("No se pudo leer %@."), {QFileInfo(QDir::cleanPath(paquete)).fileName()}));
         return;
     }
-    p.nombre += QStringLiteral(" copia");
+    p.nombre = Idioma::hecho(Nombres::delProyecto(p) + Idioma::traducir(QStringLiteral(" copia")));
+    p.nombreDelPrograma = false;
     p.id = QUuid::createUuid();
     const QString ruta = Archivo::rutaLibre(p.nombre, p.cliente, opciones());
     const auto fallo = [&](const QString& motivo) {
@@ -497,8 +506,9 @@ std::optional<QString> InicioFacade::medirSinProyecto(const QDateTime& ahora)
 
 bool InicioFacade::irAlPaso(const QString& valor)
 {
-    const QString casa = QStringLiteral("Casa Reforma");
-    const QString estudio = QStringLiteral("Estudio Acústico");
+    // Typed as a person of the interface's language types the examples the fields show.
+    const QString casa = Idioma::traducir(QStringLiteral("Casa Reforma"));
+    const QString estudio = Idioma::traducir(QStringLiteral("Estudio Acústico"));
     if (valor == QLatin1String("nuevo")) {
         ponerNombre(casa);
         ponerCliente(estudio);
@@ -522,8 +532,8 @@ bool InicioFacade::irAlPaso(const QString& valor)
 
 std::optional<QString> InicioFacade::nacerDePrueba()
 {
-    ponerNombre(QStringLiteral("Casa Reforma"));
-    ponerCliente(QStringLiteral("Estudio Acústico"));
+    ponerNombre(Idioma::traducir(QStringLiteral("Casa Reforma")));
+    ponerCliente(Idioma::traducir(QStringLiteral("Estudio Acústico")));
     aPlantillas();
     return usarPlantilla();
 }

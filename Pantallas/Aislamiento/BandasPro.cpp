@@ -9,6 +9,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QPainter>
@@ -121,7 +122,7 @@ void BandasPro::paintEvent(QPaintEvent*)
     p.setPen(Fichas::texto3().actual());
     const QRectF caja(relleno, relleno, columna, height() - 2 * relleno);
     QRectF titulo;
-    p.drawText(caja, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft, Idioma::traducir(d.titulo).toUpper(), &titulo);
+    p.drawText(caja, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft, ::versalitas(Idioma::traducir(d.titulo)), &titulo);
     p.setFont(TextoDeGrafica::fuente(11));
     p.drawText(caja.adjusted(0, titulo.height() + 4, 0, 0), Qt::TextWordWrap | Qt::AlignTop,
                Idioma::traducir(d.explicacion));

@@ -1,5 +1,5 @@
 #include "Pantallas/Aislamiento/DosRecintos.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
+#include "Dominio/Pasos/Nombres.h"
 
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Acustica/Medidas.h"
@@ -274,11 +274,14 @@ void DosRecintos::paintEvent(QPaintEvent*)
     pared.addRoundedRect(muro, 2, 2);
     p.fillPath(pared, elegido ? conOpacidad(acento, 0.55) : Fichas::Plano::muro().actual());
     p.strokePath(pared, QPen(elegido ? acento : Fichas::Plano::muroBorde().actual(), 1));
-    // The element's own name is the user's; the stand-in, and a template's name, are translated.
+    // The element's own name is the person's, as typed; the stand-in, and a template's name,
+    // are translated and read as inside a sentence.
     const QString porDefecto = Idioma::traducir(apilados ? QStringLiteral("losa") : QStringLiteral("elemento separador"));
-    const QString nombre = proyecto->elemento
-        ? Idioma::hecho(Idioma::enMedioDeFrase(textoDelElemento(proyecto->elemento->nombre)))
-        : porDefecto;
+    QString nombre = porDefecto;
+    if (proyecto->elemento)
+        nombre = Nombres::nombreDelPrograma(*proyecto->elemento)
+            ? Idioma::hecho(Idioma::enMedioDeFrase(Nombres::delElemento(*proyecto->elemento)))
+            : Nombres::delElemento(*proyecto->elemento);
     // Stacked, the gap between the rooms is the slab's: the lower room is titled under its
     // frame and both volumes go beside their rooms, so no caption hides under the slab.
     // Side by side, each title keeps to its own room and half the gap.
@@ -286,7 +289,8 @@ void DosRecintos::paintEvent(QPaintEvent*)
     double subida = 0;  // how far a title on two lines reaches above one on one
     for (int i = 0; i < 2; ++i) {
         const QRectF& r = (*m)[size_t(i)];
-        titulos[size_t(i)] = titulo(Idioma::traducir(rol(*proyecto, i)), proyecto->recintos[size_t(i)].nombre.value_or(QString()),
+        titulos[size_t(i)] = titulo(Idioma::traducir(rol(*proyecto, i)),
+                                    Nombres::delRecinto(proyecto->recintos[size_t(i)]).value_or(QString()),
                                     apilados ? width() - 16.0 : r.width() + hueco - 8);
         if (!(apilados && i == 1))
             subida = std::max(subida, QFontMetricsF(titulos[size_t(i)].second).lineSpacing()
@@ -373,7 +377,7 @@ QString DosRecintos::tituloDe(int indice) const
     const Proyecto* proyecto = modelo.proyecto();
     if (!proyecto || indice < 0 || size_t(indice) >= proyecto->recintos.size())
         return {};
-    const QString nombre = proyecto->recintos[size_t(indice)].nombre.value_or(QString());
+    const QString nombre = Nombres::delRecinto(proyecto->recintos[size_t(indice)]).value_or(QString());
     const QString suyo = Idioma::traducir(rol(*proyecto, indice));
     return nombre.isEmpty() ? suyo : suyo + QStringLiteral(" · ") + nombre;
 }

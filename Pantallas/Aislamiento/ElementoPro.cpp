@@ -1,7 +1,7 @@
 // The separating element card and the two-rooms list it shares with the rooms card.
 
 #include "Pantallas/Aislamiento/FilasPro.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
@@ -37,7 +37,7 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
     que->setFixedWidth(150);
     // A template's description reads in the interface's language and stays stored as its
     // key until the person writes another.
-    que->setTexto(textoDelElemento(e.descripcion));
+    que->setTexto(Nombres::descripcionDelElemento(e));
     // A long description reads from its start, not from where a cursor was left.
     que->edicion()->setCursorPosition(0);
     // One history entry per edit: the text is committed on Return or when the field is
@@ -46,11 +46,13 @@ QWidget* datosDelElemento(EstudioFacade& modelo, const Proyecto& p)
         const QString texto = que->texto();
         const Proyecto* actual = modelo.proyecto();
         if (!actual || !actual->elemento || actual->elemento->descripcion == texto
-            || textoDelElemento(actual->elemento->descripcion) == texto
+            || Nombres::descripcionDelElemento(*actual->elemento) == texto
             || !modelo.cabeEnUnaLinea(QStringLiteral("No se cambió el elemento"), QStringLiteral("Qué es"), texto))
             return;
-        modelo.cambiarElemento(Idioma::traducir(QStringLiteral("Cambió el elemento")),
-                               [texto](ElementoSeparador& x) { x.descripcion = texto; });
+        modelo.cambiarElemento(Idioma::traducir(QStringLiteral("Cambió el elemento")), [texto](ElementoSeparador& x) {
+            x.descripcion = texto;
+            x.descripcionDelPrograma = false;
+        });
     });
     b->agregar(fila(QStringLiteral("Qué es"), que));
     b->agregar(new Filete);
@@ -159,7 +161,7 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
         const QString rol = p.trabajo == Trabajo::aislamientoAereo ? (i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor"))
             : p.trabajo == Trabajo::impacto                       ? (i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo"))
                                                                   : QStringLiteral("Recinto");
-        const QString nombre = r.nombre ? *r.nombre : Idioma::hecho(Idioma::traducir(QStringLiteral("Recinto %1")).arg(i + 1));
+        const QString nombre = Nombres::delRecinto(p, i);
         const std::vector<double> rt = Acustica::reverberacion(r, {});
         const double medio = rt.size() > 4 ? (rt[3] + rt[4]) / 2 : 0;
 
@@ -173,7 +175,7 @@ QWidget* losDos(EstudioFacade& modelo, const Proyecto& p)
         fila->disposicion()->setContentsMargins(13, 0, 13, 0);
         auto* col = new QVBoxLayout;
         col->setSpacing(1);
-        QWidget* titulo = texto(Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(rol), nombre}), 12,
+        QWidget* titulo = texto(TalCual{Idioma::formato(QStringLiteral("%@ · %@"), {Idioma::traducir(rol), nombre})}, 12,
                                 QFont::Medium, Fichas::texto());
         // A role in another script beside a Latin name is drawn in two fonts, a point wider
         // than the label measures it.
@@ -210,10 +212,10 @@ QWidget* recintos(EstudioFacade& modelo, const Proyecto& p)
     const ElementoSeparador& e = *p.elemento;
     // The area is the value, always whole; name and build-up wrap beside it.
     // The template's name and build-up read in the interface's language; the user's own as typed.
-    auto* renglon = new Renglon(Idioma::formato(QStringLiteral("%@ · %@"), {textoDelElemento(e.nombre),
-                                                                      Idioma::enMedioDeFrase(textoDelElemento(e.descripcion))}),
-                                Formato::m2(e.area, 1),
-                                Fichas::texto());
+    const QString descripcion = Nombres::descripcionDelPrograma(e) ? Idioma::enMedioDeFrase(Nombres::descripcionDelElemento(e))
+                                                                   : Nombres::descripcionDelElemento(e);
+    auto* renglon = new Renglon(TalCual{Idioma::formato(QStringLiteral("%@ · %@"), {Nombres::delElemento(e), descripcion})},
+                                Formato::m2(e.area, 1));
     renglon->setDosLineas(true);
     fila->disposicion()->addWidget(renglon);
     QObject::connect(fila, &Pulsable::pulsado, fila, [&modelo] {

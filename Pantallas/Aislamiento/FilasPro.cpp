@@ -29,6 +29,13 @@ QWidget* texto(const QString& fuente, double puntos, QFont::Weight peso, const C
     return t;
 }
 
+QWidget* texto(const TalCual& tal, double puntos, QFont::Weight peso, const ColorDinamico& color)
+{
+    auto* t = new Texto(tal, puntos, peso);
+    t->setColor(color);
+    return t;
+}
+
 QWidget* columna(std::initializer_list<QWidget*> hijos)
 {
     auto* w = new QWidget;

@@ -3,6 +3,7 @@
 // row (`interruptor`), a numbered measurement step (`PasoPro`) and a large rating figure
 // (`cifra`). They keep nothing: the card rebuilds them from the project.
 
+#include "Dominio/Comun/TalCual.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -19,8 +20,9 @@ void poner(QWidget* columna, QWidget* hijo);
 QWidget* fila(const QString& etiqueta, QWidget* control);
 QWidget* interruptor(const QString& titulo, bool valor, std::function<void(bool)> cambiar);
 QWidget* cifra(const QString& norma, const QString& figura, const QString& nombre, bool principal);
-// A text in the card's style, translated.
+// A text in the card's style, translated; or shown as it is.
 QWidget* texto(const QString& fuente, double puntos, QFont::Weight peso, const ColorDinamico& color);
+QWidget* texto(const TalCual& tal, double puntos, QFont::Weight peso, const ColorDinamico& color);
 // A button row with the card's margins: 13 pt at the sides, 8 pt below.
 QWidget* botonDeVacio(const QString& titulo, std::function<void()> accion);
 

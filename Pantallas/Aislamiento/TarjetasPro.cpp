@@ -1,5 +1,7 @@
 #include "Pantallas/Aislamiento/TarjetasPro.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Aislamiento/QueFalta.h"
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
@@ -105,9 +107,9 @@ Datos datos(Tipo tipo, const Proyecto& p)
     switch (tipo) {
     case Tipo::elemento: {
         const bool losa = j == Trabajo::impacto;
-        const QString titulo = p.elemento ? p.elemento->nombre : losa ? QStringLiteral("Losa") : QStringLiteral("Elemento");
+        const QString titulo = p.elemento ? Nombres::delElemento(*p.elemento) : losa ? QStringLiteral("Losa") : QStringLiteral("Elemento");
         return {titulo, losa ? QStringLiteral("Lo que separa arriba de abajo") : QStringLiteral("Elemento separador"),
-                {QStringLiteral("Datos"), QStringLiteral("Flancos"), QStringLiteral("Qué es")}};
+                {QStringLiteral("Datos"), QStringLiteral("Flancos"), QStringLiteral("Qué es")}, p.elemento.has_value()};
     }
     case Tipo::recintosPro:
         return {j == Trabajo::impacto ? QStringLiteral("Arriba y abajo") : QStringLiteral("Los dos recintos"), iso, {}};
@@ -264,6 +266,7 @@ CascaronDeTarjeta* tarjeta(EstudioFacade& modelo, double altoMaximo, bool suelta
     const Datos d = datos(tipo.caso, *p);
     CascaronDeTarjeta::Datos chrome;
     chrome.titulo = d.titulo;
+    chrome.tituloTalCual = d.tituloTalCual;
     chrome.subtitulo = d.subtitulo;
     chrome.pestanas = d.pestanas;
     // The tab remembered for the kind may be past this job's tabs: the result card has

@@ -28,6 +28,7 @@ struct Datos {
     QString titulo;
     std::optional<QString> subtitulo;
     QStringList pestanas;
+    bool tituloTalCual = false;  // the element's name as the person typed it
     bool operator==(const Datos&) const = default;
 };
 Datos datos(Tipo tipo, const Proyecto& proyecto);

@@ -144,7 +144,7 @@ std::vector<QRectF> FilaDeTabla::rectangulos() const
     // The last cell holds its whole text, the gap and the trailing buttons.
     std::optional<double> ultimo;
     if (n > 1 && cola_ && anchoPedido(n - 1)) {
-        const double texto = QFontMetricsF(letraDeCelda(n - 1)).horizontalAdvance(Dibujo::t(celdas_.back()));
+        const double texto = QFontMetricsF(letraDeCelda(n - 1)).horizontalAdvance(celdaMostrada(n - 1));
         ultimo = std::max(*anchoPedido(n - 1), std::ceil(texto) + 4 + 6 + cola_->sizeHint().width());
     }
     double fijo = 0;
@@ -180,7 +180,18 @@ QString FilaDeTabla::textoMostrado(int celda) const
     if (celda < 0 || celda >= celdas_.size())
         return {};
     return Elision::elidir(QFontMetricsF(letraDeCelda(celda)),
-                           Dibujo::t(celdas_[celda]), Qt::ElideRight, std::max(0.0, lugarDelTexto(celda).width() - 4));
+                           celdaMostrada(celda), Qt::ElideRight, std::max(0.0, lugarDelTexto(celda).width() - 4));
+}
+
+void FilaDeTabla::setPrimeraTalCual(bool si)
+{
+    primeraTalCual_ = si;
+    update();
+}
+
+QString FilaDeTabla::celdaMostrada(int celda) const
+{
+    return celda == 0 && primeraTalCual_ ? celdas_[0] : Dibujo::t(celdas_[celda]);
 }
 
 void FilaDeTabla::resizeEvent(QResizeEvent*)

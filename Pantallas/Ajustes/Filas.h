@@ -77,6 +77,8 @@ public:
     FilaDeTabla(const QStringList& celdas, const Anchos& anchos, bool acento = false, bool ambar = false,
                 QWidget* cola = nullptr, QWidget* padre = nullptr);
     QStringList celdas() const { return celdas_; }
+    // The first cell shown as it is (a name the person typed); the others are translated.
+    void setPrimeraTalCual(bool si);
     // The text of a cell as it is drawn (translated, elided to its place).
     QString textoMostrado(int celda) const;
     // Where the text of a cell is drawn, in the row's coordinates.
@@ -90,8 +92,10 @@ protected:
 private:
     // The rectangles of the cells at the current width (the free width is shared).
     std::vector<QRectF> rectangulos() const;
+    QString celdaMostrada(int celda) const;
 
     QStringList celdas_;
+    bool primeraTalCual_ = false;
     Anchos anchos_;
     bool acento_;
     bool ambar_;

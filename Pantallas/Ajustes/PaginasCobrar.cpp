@@ -132,8 +132,12 @@ QWidget* catalogo(AjustesFacade& modelo)
         }
         const QDate hoy = QDate::currentDate();
         for (const AjustesFacade::FilaDeProveedor& f : filas) {
-            const bool sin = f.nombre == QStringLiteral("Sin proveedor") && !f.ficha;
-            const QString nombre = !f.ficha && !sin ? f.nombre + Idioma::traducir(QStringLiteral(" · sin ficha")) : f.nombre;
+            const bool sin = f.sinProveedor;
+            // A supplier's name is the person's, shown as typed; the row of materials without
+            // one is the program's.
+            const QString nombre = sin      ? Idioma::traducir(f.nombre)
+                                   : !f.ficha ? f.nombre + Idioma::traducir(QStringLiteral(" · sin ficha"))
+                                              : f.nombre;
             const qint64 edad = Catalogo::mesesDe(f.fecha, hoy).value_or(0);
             auto* chev = new VIcono(QStringLiteral("chev"), 10);
             chev->setColor(Fichas::texto3());
@@ -142,8 +146,10 @@ QWidget* catalogo(AjustesFacade& modelo)
             toque->setFondos(Fichas::control(), Fichas::control());
             toque->cursorDeMano();
             toque->disposicion()->setContentsMargins(0, 0, 0, 0);
-            toque->disposicion()->addWidget(new FilaDeTabla({nombre, QString::number(f.materiales), Catalogo::fechaVisible(f.fecha)},
-                                                            anchos, false, a.d().mesesDePrecioViejo < edad, chev));
+            auto* fila = new FilaDeTabla({nombre, QString::number(f.materiales), Catalogo::fechaVisible(f.fecha)}, anchos,
+                                         false, a.d().mesesDePrecioViejo < edad, chev);
+            fila->setPrimeraTalCual(true);
+            toque->disposicion()->addWidget(fila);
             toque->setObjectName(f.nombre);
             TextoPlano::ponerAyuda(*toque, sin ? Idioma::traducir(QStringLiteral("Abre el catálogo para asignarles proveedor"))
                                   : Idioma::traducir(QStringLiteral("Abrir la ficha de %1")).arg(f.nombre));

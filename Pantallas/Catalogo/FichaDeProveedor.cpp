@@ -66,6 +66,11 @@ FichaDeProveedor::FichaDeProveedor(AjustesFacade& facade, const Catalogo::Provee
                         620, padre),
       facade(facade), p_(proveedor)
 {
+    // A supplier's name is the person's: shown as typed.
+    if (!proveedor.nombre.isEmpty()) {
+        barra()->setTitulo(TalCual{proveedor.nombre});
+        setAccessibleName(proveedor.nombre);
+    }
     alCerrar = [&facade] { facade.fijarProveedorAbierto(std::nullopt); };
 
     auto* caja = new QWidget(this);

@@ -161,7 +161,7 @@ FilaDeCatalogo::FilaDeCatalogo(AjustesFacade& facade, Material m, QWidget* padre
     connect(editar_, &Boton::pulsado, this, &FilaDeCatalogo::abrirEditor);
 
     // The rows' price, supplier and edit button are alike but for the finish they belong to.
-    const QString deLaFila = QStringLiteral(" · ") + Dibujo::t(m_.nombre);
+    const QString deLaFila = QStringLiteral(" · ") + Catalogo::nombreMostrado(m_);
     Accesible::nombrar(precio_, Idioma::traducir(QStringLiteral("Precio")) + deLaFila);
     Accesible::nombrar(proveedor_, Idioma::traducir(QStringLiteral("Proveedor")) + deLaFila);
     editar_->setAccessibleName(Idioma::traducir(QStringLiteral("Editar")) + deLaFila);

@@ -86,7 +86,7 @@ void FilaDeMaterial::paintEvent(QPaintEvent*)
 
     const auto x = tramos(columnas(), width(), espacio);
     const double medio = height() / 2.0;
-    const QString nombre = Idioma::traducir(m_.nombre);
+    const QString nombre = Catalogo::nombreMostrado(m_);
     const QFont letraNombre = Dibujo::fuente(12.5);
     if (m_.detalle && !m_.detalle->isEmpty()) {
         texto(p, QRectF(x[0].first, medio - 17, x[0].second - x[0].first, 17), nombre, letraNombre,

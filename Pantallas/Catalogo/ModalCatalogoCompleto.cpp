@@ -93,7 +93,7 @@ void FilaDeBiblioteca::pintar(QPainter& p)
     const auto x = tramos(columnas(), width(), espacio);
     const auto ancho = [&](int i) { return x[size_t(i)].second - x[size_t(i)].first; };
     const double medio = height() / 2.0;
-    const QString nombre = Idioma::traducir(m_.nombre);
+    const QString nombre = Catalogo::nombreMostrado(m_);
     const QFont letraNombre = Dibujo::fuente(12.5, QFont::Medium);
     if (m_.detalle && !m_.detalle->isEmpty()) {
         texto(p, QRectF(x[0].first, medio - 17, ancho(0), 17), nombre, letraNombre, Fichas::texto().actual(),
@@ -112,7 +112,7 @@ void FilaDeBiblioteca::pintar(QPainter& p)
     texto(p, QRectF(x[4].first, 0, ancho(4), height()), fecha, Dibujo::fuente(11),
           (Cifras::fechaVieja(m_.fechaDelPrecio) ? Fichas::ambar() : Fichas::texto2()).actual(), derecha);
     texto(p, QRectF(x[5].first, 0, ancho(5), height()),
-          m_.proveedor ? Idioma::traducir(*m_.proveedor) : QStringLiteral("—"), Dibujo::fuente(11.5),
+          m_.proveedor ? *m_.proveedor : QStringLiteral("—"), Dibujo::fuente(11.5),
           Fichas::texto2().actual());
 }
 

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,8 +74,14 @@ Desplegable* Formulario::desplegable(int fila, const QList<Opcion>& opciones, co
 
 void Formulario::accept()
 {
-    if (revision_ && !revision_())
+    QPointer<QWidget> foco = focusWidget();
+    if (revision_ && !revision_()) {
+        // Back where the person was once the refusal is read, to correct what was typed.
+        activateWindow();
+        if (foco)
+            foco->setFocus(Qt::OtherFocusReason);
         return;
+    }
     QDialog::accept();
 }
 

@@ -174,18 +174,23 @@ void agregarPartida(EstudioFacade& estudio)
     CampoDeTexto* cantidad = f->campo(1, 0, 1, QStringLiteral("Cantidad"), QStringLiteral("1"));
     CampoDeTexto* unidad = f->campo(1, 1, 1, QStringLiteral("Unidad"), tr_("lote"));
     CampoDeTexto* precio = f->campo(2, 0, 2, QStringLiteral("Precio unitario"));
+    const auto leida = [&] { return leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto()); };
+    // A refused line keeps the form open with what was typed, to be corrected.
     f->ponerRevision([&] {
         const QString titulo = QStringLiteral("No se agregó la partida");
-        return estudio.cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), sinBordes(concepto->texto()))
-               && estudio.cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad->texto());
+        if (!estudio.cabeEnUnaLinea(titulo, QStringLiteral("Concepto"), sinBordes(concepto->texto()))
+            || !estudio.cabeEnUnaLinea(titulo, QStringLiteral("Unidad"), unidad->texto()))
+            return false;
+        const auto l = leida();
+        if (std::holds_alternative<Partida>(l))
+            return true;
+        avisar(tr_("No se agregó la partida"), std::get<QString>(l));
+        return false;
     });
     if (f.ejecutar() != QDialog::Accepted)
         return;
-    const auto leida = leerPartida(concepto->texto(), cantidad->texto(), unidad->texto(), precio->texto());
-    if (const auto* partida = std::get_if<Partida>(&leida))
+    if (const auto l = leida(); const auto* partida = std::get_if<Partida>(&l))
         estudio.agregarPartida(partida->concepto, partida->cantidad, partida->unidad, partida->unitario);
-    else
-        avisar(tr_("No se agregó la partida"), std::get<QString>(leida));
 }
 
 void agregarExclusion(EstudioFacade& estudio)

@@ -114,7 +114,7 @@ QWidget* soltando(EstudioFacade& modelo, const Proyecto& /*proyecto*/)
     auto* columna = new Columna;
     columna->setObjectName(QStringLiteral("soltando"));
     const Pieza n = modelo.piezaNueva();
-    auto* pieza = new Bloque(Idioma::traducir(QStringLiteral("%1 · soltando")).arg(Idioma::traducir(Pieza::nombre(n.tipo))));
+    auto* pieza = new Bloque(Idioma::traducir(QStringLiteral("%1 por colocar")).arg(Idioma::traducir(Pieza::nombre(n.tipo))));
     Filas filas(pieza);
     filas.renglon(new Renglon(QStringLiteral("Medida"), QString::asprintf("%.0f × %.0f cm", n.ancho * 100, n.alto * 100)));
     filas.renglon(new Renglon(QStringLiteral("Espesor"), QString::number(n.espesorMM) + QStringLiteral(" mm")));

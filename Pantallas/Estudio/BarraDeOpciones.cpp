@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Pantallas/Inspector/Lecturas.h"
 #include "Pantallas/Plano/Plano.h"
 
@@ -45,8 +47,9 @@ E numero(double v, std::function<void(double)> w) { E e; e.tipo = T::numero; e.v
 
 QString nombreDeMaterial(const QString& clave)
 {
+    // In the person's language, as the plan, the cards and the report name it.
     const auto m = Catalogo::material(clave);
-    return m ? m->nombre : clave;
+    return m ? Catalogo::nombreMostrado(*m) : clave;
 }
 
 std::vector<QString> materiales(Material::Clase clase, bool sinTrampas)
@@ -121,8 +124,9 @@ std::vector<E> BarraDeOpciones::selectorDeRecinto() const
             prefijo = Idioma::traducir(i == 0 ? QStringLiteral("Arriba") : QStringLiteral("Abajo"));
         else if (p->trabajo == Trabajo::aislamientoAereo)
             prefijo = Idioma::traducir(i == 0 ? QStringLiteral("Emisor") : QStringLiteral("Receptor"));
-        const auto& n = p->recintos[i].nombre;
-        return prefijo + QStringLiteral(" · ") + (n ? *n : QString::number(i + 1));
+        // The room by the one name every screen and the report give it.
+        const auto n = Nombres::delRecinto(p->recintos[i]);
+        return prefijo + QStringLiteral(" · ") + (n && !n->isEmpty() ? *n : QString::number(i + 1));
     };
     const size_t activo = std::min(size_t(std::max<qint64>(0, p->recintoActivo)), p->recintos.size() - 1);
     EstudioFacade* m = &modelo;

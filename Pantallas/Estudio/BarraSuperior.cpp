@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/BarraSuperior.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Pantallas/Comun/MenuDeLaMarca.h"
 
 #include "Dominio/Comun/Idioma.h"
@@ -36,7 +38,7 @@ BarraSuperior::BarraSuperior(EstudioFacade& modelo, QWidget* padre)
 QString BarraSuperior::ambito() const
 {
     const Proyecto* p = modelo.proyecto();
-    return p ? p->nombre : Idioma::traducir(QStringLiteral("Todo"));
+    return p ? Nombres::delProyecto(*p) : Idioma::traducir(QStringLiteral("Todo"));
 }
 
 void BarraSuperior::colocar()
@@ -126,7 +128,7 @@ BarraSuperior::PartesDelBuscador BarraSuperior::partesDelBuscador() const
     PartesDelBuscador partes;
     const bool conAmbito = modelo.activo() != nullptr;
     if (conAmbito) {
-        partes.ambito = Pintura::recortar(fuenteDelAmbito(), Idioma::traducir(ambito()), 140);
+        partes.ambito = Pintura::recortar(fuenteDelAmbito(), ambito(), 140);
         partes.anchoAmbito = Pintura::ancho(fuenteDelAmbito(), partes.ambito);
     }
     partes.lugar = Idioma::traducir(conAmbito ? QStringLiteral("Materiales, tomas, comandos") : QStringLiteral("Buscar"));

@@ -201,7 +201,7 @@ void PasosDelProyecto::colocar()
         const QRectF linea(0, arriba + f.y, width(), f.altoDeArriba);
         // A row scrolled out of sight keeps its key stop: Tab still reaches it, and scrolls it in.
         Zona fila{renglon(int(i)), linea.intersected(QRectF(0, 30, width(), height() - 30)),
-                  Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)};
+                  Idioma::traducir(pasos[i].paso.nombre) + QStringLiteral(" · ") + pasos[i].estado.texto};
         fila.lugarDeLaParada = linea;
         zonas_.push_back(fila);
         if (linea.bottom() <= 30 || linea.top() >= height())
@@ -413,7 +413,7 @@ void PasosDelProyecto::paintEvent(QPaintEvent*)
             p.setFont(fe);
             p.setPen(colorDeEstado(pe.estado));
             p.drawText(QRectF(42, cy + 1, width() - 42 - 14, 15), Qt::AlignTop | Qt::AlignLeft,
-                       Pintura::recortar(fe, Idioma::traducir(pe.estado.texto), width() - 42 - 14));
+                       Pintura::recortar(fe, pe.estado.texto, width() - 42 - 14));
             if (f.porque) {
                 p.setFont(Dibujo::fuente(11));
                 p.setPen(Fichas::texto2().actual());
@@ -447,7 +447,7 @@ void PasosCompactos::colocar()
     for (size_t i = 0; i < pasos.size(); ++i) {
         zonas_.push_back({int(i), QRectF((width() - 41) / 2.0, y, 41, 32),
                           QString::number(i + 1) + QStringLiteral(" · ") + Idioma::traducir(pasos[i].paso.nombre) +
-                              QStringLiteral(" · ") + Idioma::traducir(pasos[i].estado.texto)});
+                              QStringLiteral(" · ") + pasos[i].estado.texto});
         y += 32 + 4;
     }
 }

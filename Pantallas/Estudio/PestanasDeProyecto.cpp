@@ -1,5 +1,7 @@
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -38,7 +40,7 @@ PestanasDeProyecto::PestanasDeProyecto(EstudioFacade& modelo, QWidget* padre) : 
 double PestanasDeProyecto::anchoDe(int i) const
 {
     const QFont f = Dibujo::fuente(12);
-    const QString nombre = Idioma::traducir(modelo.abiertos()[size_t(i)].proyecto.nombre);
+    const QString nombre = Nombres::delProyecto(modelo.abiertos()[size_t(i)].proyecto);
     return std::clamp(7 + 20 + 4 + Pintura::ancho(f, nombre) + 8 + 20 + 7, 140.0, 220.0);
 }
 
@@ -65,7 +67,7 @@ void PestanasDeProyecto::colocar()
         const double w = anchoDe(i);
         const QRectF tab(x, 0, w, alto);
         // An unsaved tab says so to the pointer and to a screen reader as well as in paint.
-        const QString nombre = Idioma::traducir(abiertos[size_t(i)].proyecto.nombre);
+        const QString nombre = Nombres::delProyecto(abiertos[size_t(i)].proyecto);
         const bool sinGuardar = EnDisco::sinGuardar(modelo, abiertos[size_t(i)].proyecto.id);
         const QString aviso = Idioma::traducir(QStringLiteral("Sus últimos cambios no están guardados"));
         zonas_.push_back({pestana(i), tab,
@@ -130,7 +132,7 @@ void PestanasDeProyecto::editar(int i)
                               .arg(QColor(Fichas::inset().actual()).name(QColor::HexArgb),
                                    QColor(Fichas::texto().actual()).name(QColor::HexArgb),
                                    Dibujo::acento(0.38).name(QColor::HexArgb)));
-    campo_->setText(p.nombre);
+    campo_->setText(Nombres::delProyecto(p));
     const QRectF tab = zona(pestana(i));
     campo_->setGeometry(QRectF(tab.left() + 7 + 20 + 4, alto / 2 - 11, tab.width() - 7 - 20 - 4 - 8 - 20 - 7, 22).toRect());
     campo_->show();
@@ -156,7 +158,7 @@ void PestanasDeProyecto::terminar(bool aplicar)
     if (!aplicar || nombre.isEmpty())
         return;
     for (const auto& a : modelo.abiertos())
-        if (a.proyecto.id == id && a.proyecto.nombre != nombre)
+        if (a.proyecto.id == id && Nombres::delProyecto(a.proyecto) != nombre)
             modelo.renombrar(id, nombre);
 }
 
@@ -248,7 +250,7 @@ void PestanasDeProyecto::paintEvent(QPaintEvent*)
             const QRectF nombre(dot.right() + 4, 0, tab.right() - 7 - 20 - 8 - dot.right() - 4, alto);
             p.setFont(f);
             p.setPen(activa ? Fichas::texto().actual() : sobre ? Fichas::texto2().actual() : Fichas::texto3().actual());
-            p.drawText(nombre, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(f, Idioma::traducir(pr.nombre), nombre.width()));
+            p.drawText(nombre, Qt::AlignVCenter | Qt::AlignLeft, Pintura::recortar(f, Nombres::delProyecto(pr), nombre.width()));
         }
         // The close button shows on the active tab, under the pointer and with the focus;
         // an unsaved tab keeps a dot in its place until the pointer is on it.

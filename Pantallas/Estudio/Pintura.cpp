@@ -118,7 +118,7 @@ void versalitas(QPainter& p, const QRectF& r, const QString& texto, double taman
     p.setFont(f);
     p.setPen(color);
     // The accents of capitals may rise above a caption's row: they are drawn, not cut.
-    p.drawText(r, int(alineado) | Qt::TextSingleLine | Qt::TextDontClip, Idioma::traducir(texto).toUpper());
+    p.drawText(r, int(alineado) | Qt::TextSingleLine | Qt::TextDontClip, ::versalitas(Idioma::traducir(texto)));
 }
 
 double anchoDeEstampa(const QString& texto)

@@ -130,7 +130,8 @@ void Columna::ponerTitulo(const Titulo& t, bool continuacion)
     this->texto(texto, sistema(18, QFont::DemiBold), Fichas::Papel::tinta());
     if (t.subtitulo) {
         y_ += t.entre;
-        this->texto(Idioma::traducir(*t.subtitulo), sistema(10), Fichas::Papel::tinta2());
+        this->texto(t.subtituloTalCual ? *t.subtitulo : Idioma::traducir(*t.subtitulo), sistema(10),
+                    Fichas::Papel::tinta2());
     }
     y_ += 16;
 }
@@ -138,6 +139,12 @@ void Columna::ponerTitulo(const Titulo& t, bool continuacion)
 void Columna::titulo(const QString& titulo, const std::optional<QString>& subtitulo, double entre)
 {
     titulo_ = Titulo{titulo, subtitulo, entre};
+    ponerTitulo(*titulo_, false);
+}
+
+void Columna::titulo(const QString& titulo, const TalCual& subtitulo, double entre)
+{
+    titulo_ = Titulo{titulo, subtitulo.texto, entre, true};
     ponerTitulo(*titulo_, false);
 }
 
@@ -173,10 +180,28 @@ double Columna::altoDeFila(const QString& etiqueta, const QString& valor, bool f
     return repartir(Idioma::traducir(etiqueta), Idioma::traducir(valor), fuerte).alto + 2 * alrededorDeLaFila;
 }
 
+double Columna::altoDeFila(const TalCual& etiqueta, const QString& valor, bool fuerte) const
+{
+    return repartir(etiqueta.texto, Idioma::traducir(valor), fuerte).alto + 2 * alrededorDeLaFila;
+}
+
 void Columna::fila(const QString& etiqueta, const QString& valor, bool fuerte)
 {
-    const QString textoEtiqueta = Idioma::traducir(etiqueta);
-    const QString textoValor = Idioma::traducir(valor);
+    filaMostrada(Idioma::traducir(etiqueta), Idioma::traducir(valor), fuerte);
+}
+
+void Columna::fila(const QString& etiqueta, const TalCual& valor, bool fuerte)
+{
+    filaMostrada(Idioma::traducir(etiqueta), valor.texto, fuerte);
+}
+
+void Columna::fila(const TalCual& etiqueta, const QString& valor, bool fuerte)
+{
+    filaMostrada(etiqueta.texto, Idioma::traducir(valor), fuerte);
+}
+
+void Columna::filaMostrada(const QString& textoEtiqueta, const QString& textoValor, bool fuerte)
+{
     const Reparto r = repartir(textoEtiqueta, textoValor, fuerte);
     reservar(r.alto + 2 * alrededorDeLaFila);
     if (dibuja()) {

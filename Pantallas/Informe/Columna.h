@@ -6,6 +6,8 @@
 // sheet where it fits whole, starting a new sheet (under its title again) when the next
 // block would cross the bottom, and draws only the blocks of the sheet it was asked for.
 
+#include "Dominio/Comun/TalCual.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -42,10 +44,16 @@ public:
 
     // Title (18 pt semibold) and optional second line (10 pt), 16 pt of space below.
     void titulo(const QString& titulo, const std::optional<QString>& subtitulo, double entre = 4);
+    // A second line shown as it is (a name the person typed).
+    void titulo(const QString& titulo, const TalCual& subtitulo, double entre = 4);
     // Label at the left, value at the right in the monospaced face, hairline below; texts
-    // too long for one line wrap within their side.
+    // too long for one line wrap within their side. Texts are translated, but for a
+    // `TalCual`, shown as it is.
     void fila(const QString& etiqueta, const QString& valor, bool fuerte = false);
+    void fila(const QString& etiqueta, const TalCual& valor, bool fuerte = false);
+    void fila(const TalCual& etiqueta, const QString& valor, bool fuerte = false);
     double altoDeFila(const QString& etiqueta, const QString& valor, bool fuerte = false) const;
+    double altoDeFila(const TalCual& etiqueta, const QString& valor, bool fuerte = false) const;
     // A wrapped paragraph, never cut short.
     void nota(const QString& texto, double arriba = 8, double puntos = 10, bool mono = false);
     double altoDeNota(const QString& texto, double arriba = 8, double puntos = 10, bool mono = false) const;
@@ -81,7 +89,9 @@ private:
         QString titulo;
         std::optional<QString> subtitulo;
         double entre = 4;
+        bool subtituloTalCual = false;
     };
+    void filaMostrada(const QString& etiqueta, const QString& valor, bool fuerte);
     double altoDe(const QString& texto, const QFont& fuente, double ancho, bool envolver) const;
     void ponerTitulo(const Titulo& t, bool continuacion);
     struct Reparto {

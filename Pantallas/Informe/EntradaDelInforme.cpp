@@ -102,7 +102,7 @@ QString nombreEnElCatalogo(const std::vector<Material>& catalogo, const QString&
 {
     for (const Material& m : catalogo)
         if (m.id == clave)
-            return Idioma::traducir(m.nombre);
+            return Catalogo::nombreMostrado(m);
     return Idioma::formato(QStringLiteral("«%@» · ya no está en el catálogo"), {clave});
 }
 
@@ -114,7 +114,7 @@ DatosDeMarca EntradaDelInforme::marca() const
     d.marcaFirma = ajustes.marcaFirma;
     d.marcaCedula = ajustes.marcaCedula;
     d.marcaLogo = ajustes.marcaLogo;
-    d.avisoLegal = ajustes.avisoLegal;
+    d.avisoLegal = ajustes.avisoLegalMostrado();
     d.hechoConQuilvano = ajustes.hechoConQuilvano;
     return d;
 }

@@ -1,7 +1,7 @@
 // The pages of the insulation report: result, curve (with the flanking note) and annex.
 
 #include "Pantallas/Informe/Contenidos.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 
@@ -39,16 +39,15 @@ std::optional<int> valorO(const std::optional<NumeroUnico>& n)
 
 QString nombreDe(const Proyecto& p, size_t i, const QString& falta)
 {
-    return i < p.recintos.size() && p.recintos[i].nombre && !p.recintos[i].nombre->isEmpty()
-        ? Idioma::traducir(*p.recintos[i].nombre)
-        : Idioma::traducir(falta);
+    const auto nombre = i < p.recintos.size() ? Nombres::delRecinto(p.recintos[i]) : std::nullopt;
+    return nombre && !nombre->isEmpty() ? *nombre : Idioma::traducir(falta);
 }
 
 QString segundaLinea(const Proyecto& p, const QString& primero, const QString& flecha, const QString& segundo)
 {
-    // The element's description is the user's own text, or a template's in the report's language.
+    // The element's description is the person's own text, or a template's in the report's language.
     return Idioma::hecho(nombreDe(p, 0, primero) + flecha + nombreDe(p, 1, segundo) + QStringLiteral(" · ")
-                         + (p.elemento ? textoDelElemento(p.elemento->descripcion) : QString()));
+                         + (p.elemento ? Nombres::descripcionDelElemento(*p.elemento) : QString()));
 }
 
 // `preliminar`: the numbers lack something (a reverberation, positions); each verdict says so.
@@ -106,7 +105,7 @@ void resultado(Hoja& h)
     switch (p.trabajo) {
     case Trabajo::aislamientoAereo: {
         h.c.titulo(QStringLiteral("Aislamiento aéreo"),
-                   segundaLinea(p, QStringLiteral("Emisor"), QStringLiteral(" → "), QStringLiteral("Receptor")), 3);
+                   TalCual{segundaLinea(p, QStringLiteral("Emisor"), QStringLiteral(" → "), QStringLiteral("Receptor"))}, 3);
         const auto r = Aislamiento::resultadoAereo(p);
         if (!r || !r->dntw) {
             h.c.nota(sinMedicion);
@@ -125,7 +124,7 @@ void resultado(Hoja& h)
     }
     case Trabajo::impacto: {
         h.c.titulo(QStringLiteral("Ruido de impacto"),
-                   segundaLinea(p, QStringLiteral("Arriba"), QStringLiteral(" ↓ "), QStringLiteral("Abajo")), 3);
+                   TalCual{segundaLinea(p, QStringLiteral("Arriba"), QStringLiteral(" ↓ "), QStringLiteral("Abajo"))}, 3);
         const auto r = Aislamiento::resultadoImpacto(p);
         if (!r || !r->lntw) {
             h.c.nota(sinMedicion);
@@ -143,8 +142,9 @@ void resultado(Hoja& h)
     }
     case Trabajo::oficinaAbierta: {
         const Recinto& r = p.recinto();
-        const QString nombre = r.nombre && !r.nombre->isEmpty() ? *r.nombre : p.nombre;
-        h.c.titulo(QStringLiteral("Oficina abierta"), Idioma::formato(QStringLiteral("%@ · ISO 3382-3"), {Idioma::traducir(nombre)}), 3);
+        const auto delRecinto = Nombres::delRecinto(r);
+        const QString nombre = delRecinto && !delRecinto->isEmpty() ? *delRecinto : Nombres::delProyecto(p);
+        h.c.titulo(QStringLiteral("Oficina abierta"), TalCual{Idioma::formato(QStringLiteral("%@ · ISO 3382-3"), {nombre})}, 3);
         if (!h.e.resultadoOficina) {
             h.c.nota(QStringLiteral("Sin puntos medidos todavía."));
             return;
@@ -253,7 +253,11 @@ void curva(Hoja& h)
         barras.desde = 125;
         barras.hasta = 4000;
     }
-    h.c.titulo(titulo, QStringLiteral("La curva de donde sale el número único, con la referencia desplazada"), 3);
+    // The office's page is a table of its points: no curve, no single number.
+    h.c.titulo(titulo, p.trabajo == Trabajo::oficinaAbierta
+                           ? QStringLiteral("El STI y el habla medidos en cada punto del recorrido")
+                           : QStringLiteral("La curva de donde sale el número único, con la referencia desplazada"),
+               3);
     if (p.trabajo == Trabajo::oficinaAbierta && p.oficina) {
         for (const auto& [indice, punto] : p.oficina->medidos)
             h.c.fila(Idioma::formato(QStringLiteral("Punto %lld · "), {qlonglong(indice + 1)}) + Formato::m(punto.distancia, 1),

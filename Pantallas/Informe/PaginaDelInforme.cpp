@@ -241,14 +241,14 @@ double altoEnvuelto(QPainter& pintor, const QFont& fuente, const QString& texto,
 
 QString nombreQueFirma(const PaginaDelInforme& pagina)
 {
-    return Idioma::traducir(pagina.datos.marcaFirma.isEmpty() ? pagina.marca() : pagina.datos.marcaFirma);
+    return pagina.datos.marcaFirma.isEmpty() ? pagina.marca() : pagina.datos.marcaFirma;
 }
 
 Pie medirPie(QPainter& pintor, const PaginaDelInforme& pagina, double ancho)
 {
     Pie pie;
     if (!pagina.datos.avisoLegal.isEmpty()) {
-        pie.aviso = Idioma::traducir(pagina.datos.avisoLegal);
+        pie.aviso = pagina.datos.avisoLegal;
         pie.altoDelAviso = Papeleria::altoEnvuelto(pintor, sistema(7), pie.aviso, ancho);
     }
     pie.contacto = pagina.lineaDeContacto();
@@ -277,8 +277,8 @@ QString PaginaDelInforme::marca() const
 
 QString PaginaDelInforme::textoDeCabecera() const
 {
-    // A sample's name reads in the interface language; the folio is data.
-    QString texto = Idioma::traducir(proyecto);
+    // The project's name as shown (see Nombres); the folio is data.
+    QString texto = proyecto;
     if (folio)
         texto += QStringLiteral(" · ") + *folio;
     return texto;
@@ -290,7 +290,7 @@ QString PaginaDelInforme::lineaDeContacto() const
     for (const QString& parte : {marca(), datos.marcaContacto})
         if (!parte.isEmpty())
             partes << parte;
-    return Idioma::traducir(partes.join(QStringLiteral(" · ")));
+    return Idioma::hecho(partes.join(QStringLiteral(" · ")));
 }
 
 QString PaginaDelInforme::numeroDePagina() const
@@ -388,7 +388,7 @@ double PaginaDelInforme::firma(QPainter& pintor, QPointF esquina, double ancho) 
     escribir(nombreQueFirma(*this), sistema(9), Fichas::Papel::tinta());
     if (!datos.marcaCedula.isEmpty()) {
         y += 2;
-        escribir(Idioma::traducir(datos.marcaCedula), sistema(8), Fichas::Papel::tinta3());
+        escribir(datos.marcaCedula, sistema(8), Fichas::Papel::tinta3());
     }
     pintor.restore();
     return y - esquina.y();
@@ -398,6 +398,6 @@ double PaginaDelInforme::altoDeFirma(QPainter& pintor, double ancho) const
 {
     double alto = 0.5 + 2 + altoEnvuelto(pintor, sistema(9), nombreQueFirma(*this), ancho);
     if (!datos.marcaCedula.isEmpty())
-        alto += 2 + altoEnvuelto(pintor, sistema(8), Idioma::traducir(datos.marcaCedula), ancho);
+        alto += 2 + altoEnvuelto(pintor, sistema(8), datos.marcaCedula, ancho);
     return alto;
 }

@@ -12,7 +12,8 @@
 
 class QPainter;
 
-// The brand settings the frame prints.
+// The brand settings the frame prints: the person's texts, shown as written, and the legal
+// notice already in the report's language.
 struct DatosDeMarca {
     QString marcaNombre;
     QString marcaContacto;

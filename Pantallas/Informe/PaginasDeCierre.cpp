@@ -1,6 +1,7 @@
 // Quotation, ISO annex and verification act pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Comun/ListaDeBandas.h"
 #include "Dominio/Catalogo/TextoDeCotizacion.h"
 
@@ -11,7 +12,6 @@
 #include "Dominio/Proyecto/NivelISO.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Negocio/Medicion/Plan.h"
-#include "Pantallas/Salidas/UnidadDePartida.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <algorithm>
@@ -72,8 +72,8 @@ void cotizacion(Hoja& h)
         const double importe = partida.cantidad * partida.unitario;
         subtotal += importe;
         const QString cantidad = std::isfinite(partida.cantidad) ? Formato::numero(partida.cantidad) : QStringLiteral("—");
-        lineas.emplace_back(TextoDeCotizacion::mostrado(partida.concepto) + QStringLiteral(" · ") + cantidad + u' '
-                                + TextoDeCotizacion::mostrado(unidadMostrada(partida)),
+        lineas.emplace_back(TextoDeCotizacion::concepto(partida) + QStringLiteral(" · ") + cantidad + u' '
+                                + TextoDeCotizacion::unidad(partida),
                             dinero(importe, c->moneda));
     }
     const double impuesto = incluido ? subtotal - subtotal / (1 + c->iva) : subtotal * c->iva;
@@ -89,7 +89,7 @@ void cotizacion(Hoja& h)
     QStringList excluidas;
     for (const auto& [texto, aplica] : c->exclusiones)  // a std::map is already in text order
         if (aplica)
-            excluidas << TextoDeCotizacion::mostrado(texto);
+            excluidas << TextoDeCotizacion::exclusion(*c, texto);
     if (!excluidas.isEmpty())
         condiciones += Idioma::traducir(QStringLiteral(" No incluye: ")) + excluidas.join(QStringLiteral(", "))
                      + u'.';
@@ -107,11 +107,11 @@ void cotizacion(Hoja& h)
     const size_t desde = lineas.size() - std::min(ultimas, lineas.size());
     double altoDeLasUltimas = 0;
     for (size_t i = desde; i < lineas.size(); ++i)
-        altoDeLasUltimas += h.c.altoDeFila(lineas[i].first, lineas[i].second);
+        altoDeLasUltimas += h.c.altoDeFila(TalCual{lineas[i].first}, lineas[i].second);
     for (size_t i = 0; i < lineas.size(); ++i) {
         if (i == desde)
             h.c.reservar(altoDeLasUltimas + cola);
-        h.c.fila(lineas[i].first, lineas[i].second);
+        h.c.fila(TalCual{lineas[i].first}, lineas[i].second);
     }
     if (lineas.empty())
         h.c.reservar(cola);
@@ -179,7 +179,7 @@ GraficaDePapel graficaDelActa(const EntradaDelInforme& e)
 
 void acta(Hoja& h)
 {
-    h.c.titulo(QStringLiteral("Acta de verificación"), h.e.proyecto.nombre);
+    h.c.titulo(QStringLiteral("Acta de verificación"), TalCual{Nombres::delProyecto(h.e.proyecto)});
     if (!h.e.verificacion)
         return;
     const GraficaDePapel g = graficaDelActa(h.e);

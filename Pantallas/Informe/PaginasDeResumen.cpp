@@ -1,6 +1,7 @@
 // Cover and summary pages.
 
 #include "Pantallas/Informe/Contenidos.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Resultados/Hallazgos.h"
 
@@ -42,19 +43,19 @@ void portada(Hoja& h)
     c.espacio(10);
     c.texto(Idioma::traducir(lineaDelTrabajo(p.trabajo)), sistema(12), Fichas::Papel::tinta2());
     c.espacio(10);
-    c.texto(Idioma::traducir(p.nombre), sistema(34, QFont::DemiBold), Fichas::Papel::tinta());
+    c.texto(Nombres::delProyecto(p), sistema(34, QFont::DemiBold), Fichas::Papel::tinta());
     c.espacio(10);
     c.texto(Idioma::formato(QStringLiteral("%@ · %@"),
                             {Idioma::traducir(nombreDeUso(p.uso)), Formato::m3(Acustica::volumen(p.recinto()), 1)}),
             sistema(13), Fichas::Papel::tinta2());
     c.espacio(10 + 60 + 10);
-    c.fila(QStringLiteral("Cliente"), p.cliente.isEmpty() ? QStringLiteral("—") : p.cliente);
+    c.fila(QStringLiteral("Cliente"), TalCual{p.cliente.isEmpty() ? QStringLiteral("—") : Nombres::delCliente(p)});
     c.espacio(10);
-    c.fila(QStringLiteral("Folio"), h.e.cotizacion ? h.e.cotizacion->folio : QStringLiteral("—"));
+    c.fila(QStringLiteral("Folio"), TalCual{h.e.cotizacion ? h.e.cotizacion->folio : QStringLiteral("—")});
     c.espacio(10);
     c.fila(QStringLiteral("Fecha"), Formato::fechaConAno(h.e.hoy));
     c.espacio(10);
-    c.fila(QStringLiteral("Preparó"), h.e.ajustes.marcaFirma.isEmpty() ? h.pagina.marca() : h.e.ajustes.marcaFirma);
+    c.fila(QStringLiteral("Preparó"), TalCual{h.e.ajustes.marcaFirma.isEmpty() ? h.pagina.marca() : h.e.ajustes.marcaFirma});
 }
 
 namespace {

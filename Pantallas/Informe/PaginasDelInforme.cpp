@@ -1,5 +1,7 @@
 #include "Pantallas/Informe/PaginasDelInforme.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Pantallas/Informe/Contenidos.h"
 
 #include <QBuffer>
@@ -42,7 +44,7 @@ PaginaDelInforme pagina(std::shared_ptr<const EntradaDelInforme> entrada, const 
                         int total, bool tecnico, bool firma)
 {
     PaginaDelInforme p;
-    p.proyecto = entrada->proyecto.nombre;
+    p.proyecto = Nombres::delProyecto(entrada->proyecto);
     if (entrada->cotizacion)
         p.folio = entrada->cotizacion->folio;
     p.datos = entrada->marca();

@@ -1,4 +1,6 @@
 #include "Pantallas/Inicio/FilaReciente.h"
+
+#include "Dominio/Pasos/Nombres.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -35,8 +37,8 @@ FilaReciente::FilaReciente(InicioFacade& modelo, Recientes::Resumen r, QWidget* 
     // Reached by Tab, not taken by a click: the click opens the project.
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
-    setAccessibleName(r_.proyecto.nombre);
-    setAccessibleDescription(Idioma::traducir(detalles(r_.proyecto)));
+    setAccessibleName(Nombres::delProyecto(r_.proyecto));
+    setAccessibleDescription(detalles(r_.proyecto));
     connect(this, &Pulsable::pulsado, this, [this] { this->modelo.abrir(r_.url); });
     menu_ = new MenuDeRenglon(this, [this](QMenu& menu) { armarMenu(menu); });
     menu_->setFondo(Fichas::panel());
@@ -48,10 +50,10 @@ QString FilaReciente::detalles(const Proyecto& p)
     const QString clase = Idioma::traducir(p.trabajo == Trabajo::acondicionamiento ? nombre(p.uso)
                                                                                    : InicioFacade::nombreDelTrabajo(p.trabajo));
     QStringList partes;
-    for (const QString& parte : {clase, Formato::m3(Acustica::volumen(p.recinto()), 1), p.cliente})
+    for (const QString& parte : {clase, Formato::m3(Acustica::volumen(p.recinto()), 1), Nombres::delCliente(p)})
         if (!parte.isEmpty())
             partes.append(parte);
-    return partes.join(QStringLiteral(" · "));
+    return Idioma::hecho(partes.join(QStringLiteral(" · ")));
 }
 
 QString FilaReciente::ruta(const QString& paquete)
@@ -129,9 +131,9 @@ FilaReciente::Textos FilaReciente::textos() const
     t.x = 18 + 76 + 14;
     t.ancho = std::max(1.0, t.derecha - anchoDerecho() - 14 - t.x);
     // Each line keeps to one line; what does not fit ends in "…" and the tooltip has it whole.
-    t.nombre = Idioma::traducir(r_.proyecto.nombre);
-    t.detalles = Idioma::traducir(detalles(r_.proyecto));
-    t.camino = Idioma::traducir(ruta(r_.url));
+    t.nombre = Nombres::delProyecto(r_.proyecto);
+    t.detalles = detalles(r_.proyecto);
+    t.camino = ruta(r_.url);
     t.nombreVisto = Elision::elidir(letraDelNombre(), t.nombre, Qt::ElideRight, t.ancho);
     t.detallesVistos = Elision::elidir(letraDeDetalles(), t.detalles, Qt::ElideRight, t.ancho);
     t.caminoVisto = Elision::elidir(letraDeRuta(), t.camino, Qt::ElideMiddle, t.ancho);

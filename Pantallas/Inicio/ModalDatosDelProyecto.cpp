@@ -9,7 +9,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Idioma.h"
-#include "Dominio/Proyecto/TextoDelElemento.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -118,8 +118,8 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         habilitar();
         return;
     }
-    nombre_->setTexto(Idioma::traducir(p->nombre));
-    cliente_->setTexto(p->cliente);
+    nombre_->setTexto(Nombres::delProyecto(*p));
+    cliente_->setTexto(Nombres::delCliente(*p));
 
     const Trabajo trabajo = p->trabajo;
     if (trabajo == Trabajo::acondicionamiento) {
@@ -144,14 +144,14 @@ ModalDatosDelProyecto::ModalDatosDelProyecto(EstudioFacade& modelo, QWidget* pad
         for (size_t i = 0; i < p->recintos.size(); ++i) {
             const QString titulo = EstudioFacade::campoDelRecinto(trabajo, i);
             auto* c = new CampoDeTexto(Idioma::formato(QStringLiteral("Sala %lld"), {qlonglong(i + 201)}));
-            c->setTexto(Idioma::traducir(p->recintos[i].nombre.value_or(QString())));
+            c->setTexto(Nombres::delRecinto(p->recintos[i]).value_or(QString()));
             recintos_.push_back(c);
             columna->addWidget(campo(titulo, c, caja));
         }
     }
     if (p->elemento) {
         elemento_ = new CampoDeTexto(QStringLiteral("Muro divisorio"));
-        elemento_->setTexto(textoDelElemento(p->elemento->nombre));
+        elemento_->setTexto(Nombres::delElemento(*p->elemento));
         columna->addWidget(campo(EstudioFacade::campoDelElemento(trabajo), elemento_, caja));
     }
     if (trabajo == Trabajo::aislamientoAereo || trabajo == Trabajo::impacto) {
@@ -269,22 +269,24 @@ void ModalDatosDelProyecto::guardar()
     const Proyecto* p = modelo.proyecto();
     if (!p || recortar(nombre_->edicion()->text()).isEmpty())
         return;
-    // A template's names are stored in Spanish and shown in the person's language; a field
-    // left as shown keeps what is stored, so the next reader sees it in theirs.
+    // The program's names are stored in Spanish and shown in the person's language; a field
+    // left as shown keeps what is stored, so the next reader sees it in theirs. What the
+    // person changed is theirs and stays as typed.
     const auto comoSeGuardo = [](const QString& escrito, const QString& guardado, const QString& mostrado) {
         return escrito == mostrado ? guardado : escrito;
     };
     std::vector<QString> recintos;
     for (size_t i = 0; i < recintos_.size(); ++i) {
         const QString guardado = i < p->recintos.size() ? p->recintos[i].nombre.value_or(QString()) : QString();
-        recintos.push_back(comoSeGuardo(recintos_[i]->edicion()->text(), guardado, Idioma::traducir(guardado)));
+        const QString mostrado = i < p->recintos.size() ? Nombres::delRecinto(p->recintos[i]).value_or(QString()) : QString();
+        recintos.push_back(comoSeGuardo(recintos_[i]->edicion()->text(), guardado, mostrado));
     }
     const QString elemento = elemento_ && p->elemento
-        ? comoSeGuardo(elemento_->edicion()->text(), p->elemento->nombre, textoDelElemento(p->elemento->nombre))
+        ? comoSeGuardo(elemento_->edicion()->text(), p->elemento->nombre, Nombres::delElemento(*p->elemento))
         : QString();
     const UsoDelCuarto uso = uso_ ? UsoDelCuarto(uso_->valor().toInt()) : p->uso;
-    const QString nombre = comoSeGuardo(nombre_->edicion()->text(), p->nombre, Idioma::traducir(p->nombre));
-    const QString cliente = cliente_->edicion()->text();
+    const QString nombre = comoSeGuardo(nombre_->edicion()->text(), p->nombre, Nombres::delProyecto(*p));
+    const QString cliente = comoSeGuardo(cliente_->edicion()->text(), p->cliente, Nombres::delCliente(*p));
 
     // A text too long for the project keeps the dialog open with all that was typed, and
     // nothing is stored: the notice names the field.

@@ -254,7 +254,7 @@ QWidget* superficies(EstudioFacade& modelo, const Proyecto& proyecto, std::optio
             fila->setFondos(acentoTenue(), Fichas::resalte());
             fila->setActivo(sel.caso == EstudioFacade::Seleccion::Caso::cara && sel.cara == cara.id);
             fila->disposicion()->setContentsMargins(0, 0, 0, 0);
-            auto* r = material ? new Renglon(cara.nombre, Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)))
+            auto* r = material ? new Renglon(cara.nombre, material->propio ? material->nombre : Idioma::enMedioDeFrase(Idioma::traducir(material->nombre)))
                                : new Renglon(cara.nombre, Catalogo::nombre(cara.material), Fichas::ambar());
             r->setAttribute(Qt::WA_TransparentForMouseEvents);
             fila->disposicion()->addWidget(r);

@@ -1,4 +1,6 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
+
+#include "Dominio/Pasos/Nombres.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
@@ -203,7 +205,7 @@ void AntesDeMedir::refrescar()
     pie_->setNota(AntesDeMedir::nota(modelo_.revisiones()));
     const EstudioFacade::Abierto* a = modelo_.activo();
     cabecera_->ponerTextos(Idioma::traducir(QStringLiteral("Antes de medir"))
-                               + (a ? QStringLiteral(" · ") + a->proyecto.nombre : QString()),
+                               + (a ? QStringLiteral(" · ") + Nombres::delProyecto(a->proyecto) : QString()),
                            cuenta(modelo_.revisiones()));
     updateGeometry();
     resizeEvent(nullptr);

@@ -151,7 +151,7 @@ int PanelBiblioteca::lineasDeNombre(const std::vector<Material>& par, bool compa
     int lineas = 1;
     for (const Material& m : par) {
         const QRectF caja = medida.boundingRect(QRectF(0, 0, anchoDeFicha - 2 * dentro, 200), Qt::TextWordWrap,
-                                                Idioma::traducir(m.nombre));
+                                                Catalogo::nombreMostrado(m));
         lineas = std::max(lineas, std::min(2, int(std::round(caja.height() / lineaNombre))));
     }
     return lineas;
@@ -273,8 +273,8 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
         RenglonDeLista r;
         r.clave = claveDeFila(int(i / 2));
         for (const Ficha& f : fichas)
-            r.nombresDePartes.push_back(f.detalle.isEmpty() ? Idioma::traducir(f.material.nombre)
-                                                            : Idioma::traducir(f.material.nombre) + QStringLiteral(" · ") + f.detalle);
+            r.nombresDePartes.push_back(f.detalle.isEmpty() ? Catalogo::nombreMostrado(f.material)
+                                                            : Catalogo::nombreMostrado(f.material) + QStringLiteral(" · ") + f.detalle);
         r.alto = altoDeFila(lineas, compacta, lineaNombre);
         // Each card takes the hover highlight of `Resaltable` over its own fill.
         r.partes = [cuantas = fichas.size()](const QRectF& rect) { return tarjetasDe(rect, cuantas); };
@@ -312,7 +312,7 @@ std::vector<RenglonDeLista> PanelBiblioteca::armar()
                 p.setFont(Dibujo::fuente(11.5, QFont::Medium));
                 p.setPen(Fichas::texto().actual());
                 const QRectF nombre(interior.left(), arriba, interior.width(), lineas * lineaNombre);
-                p.drawText(nombre, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Idioma::traducir(f.material.nombre));
+                p.drawText(nombre, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Catalogo::nombreMostrado(f.material));
                 p.setFont(Dibujo::fuente(9.5));
                 p.setPen(Fichas::texto3().actual());
                 const QRectF linea(interior.left(), nombre.bottom() + (compacta ? 4 : 6), interior.width(), 13);

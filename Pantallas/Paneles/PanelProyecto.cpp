@@ -1,4 +1,6 @@
 #include "Pantallas/Paneles/PanelProyecto.h"
+
+#include "Dominio/Pasos/Nombres.h"
 #include "Dominio/Aislamiento/NombreDelNumero.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -315,8 +317,9 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolPro(const Proyecto& p) con
             const qint64 indice = qint64(i);
             Grupo g{titulo, 2, i == 0, {}};
             const QString sufijo = QString::number(i);
+            const auto nombre = Nombres::delRecinto(r);
             g.hojas.push_back({QStringLiteral("geometria:") + sufijo, QStringLiteral("grid"),
-                               r.nombre && !r.nombre->isEmpty() ? *r.nombre : Idioma::traducir(QStringLiteral("Geometría")),
+                               nombre && !nombre->isEmpty() ? *nombre : Idioma::traducir(QStringLiteral("Geometría")),
                                volumenDe(r), false, activo == indice && sel.caso == Caso::geometria,
                                [&m, indice] {
                                    m.elegirRecinto(indice);
@@ -324,7 +327,7 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolPro(const Proyecto& p) con
                                    if (m.vista() != Vista::recinto)
                                        m.irAlPaso(Vista::recinto);
                                },
-                               {}, false});
+                               {}, false, true});
             g.hojas.push_back({QStringLiteral("superficies:") + sufijo, QStringLiteral("bars"), QStringLiteral("Superficies"),
                                QString::number(r.caras.size() + r.aberturas.size()), false,
                                activo == indice && sel.caso == Caso::superficies,
@@ -363,15 +366,15 @@ std::vector<PanelProyecto::Grupo> PanelProyecto::arbolPro(const Proyecto& p) con
             const auto r = Aislamiento::resultadoPrediccion(p);
             meta = r ? QString::asprintf("%.1f cm", r->espesor / 10) : raya;
         }
-        elemento.hojas.push_back({QStringLiteral("elemento"), QStringLiteral("marco"), p.elemento->nombre, meta, false,
-                                  sel.caso == Caso::elemento,
+        elemento.hojas.push_back({QStringLiteral("elemento"), QStringLiteral("marco"), Nombres::delElemento(*p.elemento),
+                                  meta, false, sel.caso == Caso::elemento,
                                   [&m, prediccion] {
                                       if (prediccion)
                                           m.irAlPaso(Vista::diseno);
                                       else
                                           m.ponerSeleccion(Seleccion::de(Caso::elemento));
                                   },
-                                  {}, false});
+                                  {}, false, true});
         if (prediccion)
             elemento.hojas.push_back({QStringLiteral("capas"), QStringLiteral("capas"), QStringLiteral("Capas"),
                                       QString::number(p.muro ? p.muro->capas.size() : 0), false, vista == Vista::diseno,
@@ -489,13 +492,14 @@ RenglonDeLista PanelProyecto::hoja(const Hoja& h)
     RenglonDeLista r;
     r.clave = h.clave;
     r.alto = 25;
-    r.nombre = h.meta.isEmpty() ? Dibujo::t(h.nombre) : Dibujo::t(h.nombre) + QStringLiteral(" · ") + Dibujo::t(h.meta);
+    const QString nombre = h.nombreTalCual ? h.nombre : Dibujo::t(h.nombre);
+    r.nombre = h.meta.isEmpty() ? nombre : nombre + QStringLiteral(" · ") + Dibujo::t(h.meta);
     r.elegido = h.activa;
     r.clic = h.accion;
     r.menu = h.menu;
     r.menuSiempre = h.menuSiempre;
     const bool conMenu = bool(h.menu);
-    r.pintar = [this, h, conMenu](QPainter& p, const QRectF& rect, bool encima) {
+    r.pintar = [this, h, nombre, conMenu](QPainter& p, const QRectF& rect, bool encima) {
         if (h.activa) {
             p.fillRect(rect, Dibujo::acento(0.16));
             p.fillRect(QRectF(rect.left(), rect.top(), 2, rect.height()), Dibujo::acento());
@@ -519,7 +523,7 @@ RenglonDeLista PanelProyecto::hoja(const Hoja& h)
         const double x = rect.left() + 12 + 13 + 8;
         const QRectF zona(x, rect.top(), rect.right() - 10 - anchoMeta - 4 - x, rect.height());
         p.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
-                   Elision::elidir(p.fontMetrics(), Dibujo::t(h.nombre), Qt::ElideRight, int(zona.width())));
+                   Elision::elidir(p.fontMetrics(), nombre, Qt::ElideRight, int(zona.width())));
     };
     return r;
 }

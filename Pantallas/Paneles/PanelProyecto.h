@@ -23,6 +23,7 @@ public:
         std::function<void()> accion;
         std::function<void(QMenu&)> menu;
         bool menuSiempre = false;
+        bool nombreTalCual = false;  // a name the person typed, or already translated: shown as it is
     };
     struct Grupo {
         QString titulo;  // also the fold key

@@ -41,11 +41,12 @@ QColor mezclado(double k)
     return Fichas::rgb(Primario::mezclar(Fichas::primario().base(), 0xFFFFFF, k));
 }
 
+// The piece's name in the person's language.
 QString nombreDe(const Pieza& pieza)
 {
     if (const auto material = Catalogo::material(pieza.material))
-        return material->nombre;
-    return Pieza::nombre(pieza.tipo);
+        return Catalogo::nombreMostrado(*material);
+    return Idioma::traducir(Pieza::nombre(pieza.tipo));
 }
 
 // A label drawn once the frame's fixed labels are placed: the first form, centred on its
@@ -180,7 +181,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     e.rotulos.trazar(banda);
     const QPointF medio = (a + b) / 2;
     if (!d.fantasma && lambda > 46 && (d.rotular || d.elegida)) {
-        const QString nombre = Idioma::traducir(nombreDe(pieza)).section(QLatin1Char(' '), 0, 0);
+        const QString nombre = nombreDe(pieza).section(QLatin1Char(' '), 0, 0);
         QString rotulo = nombre;
         if (d.elegida && d.apiladas >= 2)
             rotulo = Idioma::formato(QStringLiteral("%@ · de %@ a %@"), {nombre, Formato::m(bordeBajo(pieza), 2),
@@ -217,15 +218,17 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
     if (!d.fantasma)
         return;
     const QPointF P = medio + n * (hondo + 26);
-    const QString nombre = Catalogo::material(pieza.material) ? Catalogo::material(pieza.material)->nombre
-                                                          : Idioma::traducir(QStringLiteral("Pieza"));
+    const auto material = Catalogo::material(pieza.material);
+    const QString nombre = material ? Catalogo::nombreMostrado(*material) : Idioma::traducir(QStringLiteral("Pieza"));
     QStringList formas{nombre};
     if (e.modelo.enLaReflexion(pieza))
         formas.prepend(nombre + Idioma::traducir(QStringLiteral(" · 1.ª reflexión")));
     e.rotulos.despues([&e, P, formas](QPainter& p) {
-        // The chip's box, centred on a point.
-        const auto cajaEn = [](QPointF c, const QString& t) {
-            const double w = t.size() * 6 + 16;
+        // The chip's box, centred on a point, as wide as its text is drawn: a count of
+        // characters underrates wide scripts and lets the text run over the box.
+        const QFont f = letra(10);
+        const auto cajaEn = [&f](QPointF c, const QString& t) {
+            const double w = std::ceil(QFontMetricsF(f).horizontalAdvance(t)) + 16;
             return QRectF(c.x() - w / 2, c.y() - 9, w, 18);
         };
         const QRectF libre(QPointF(0, 0), e.libre);
@@ -240,7 +243,7 @@ void pintarPieza(QPainter& p, const Escena& e, const Dibujada& d)
                                  return claro ? mezclado(0.88) : Fichas::rgb(Fichas::primario().hondo());
                              }).actual());
             p.strokePath(caja, pluma(acento(0.38), 1));
-            texto(p, lugar->center(), forma, letra(10), Fichas::acentoTexto());
+            texto(p, lugar->center(), forma, f, Fichas::acentoTexto());
             return;
         }
     });

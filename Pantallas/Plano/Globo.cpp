@@ -63,7 +63,7 @@ void Globo::dibujar(QPainter& p, QPointF centro) const
 QString DetalleDePieza::titulo() const
 {
     if (const auto material = Catalogo::material(pieza.material))
-        return Idioma::traducir(material->nombre);
+        return Catalogo::nombreMostrado(*material);
     return Idioma::traducir(Pieza::nombre(pieza.tipo));
 }
 

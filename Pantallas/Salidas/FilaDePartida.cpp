@@ -1,8 +1,8 @@
 #include "Pantallas/Salidas/FilaDePartida.h"
 #include "Dominio/Catalogo/TextoDeCotizacion.h"
-#include "Pantallas/Salidas/UnidadDePartida.h"
 
 #include "Dominio/Catalogo/Catalogo.h"
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Formato.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Dominio/Comun/Importe.h"
@@ -33,7 +33,7 @@ namespace {
 class PrecioMostrado : public Texto {
 public:
     PrecioMostrado(std::function<void(const QString&)> alDobleClic, QWidget* padre)
-        : Texto({}, 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
+        : Texto(QString(), 12, QFont::Normal, padre), alDobleClic_(std::move(alDobleClic))
     {
         static const bool instalado = (QAccessible::installFactory(acceso), true);
         Q_UNUSED(instalado);
@@ -177,6 +177,9 @@ bool FilaDePartida::precioViejo(const Cotizacion::Partida& partida, qint64 meses
 
 QString FilaDePartida::textoDeInicio(double unitario)
 {
+    // A price with cents starts the edit with them: what the editor shows is what it holds.
+    if (std::isfinite(unitario) && unitario != std::trunc(unitario) && std::fabs(unitario) < 1e15)
+        return CampoNumerico::mostrable(unitario, 0);
     // Beyond what a 64-bit whole number holds, the digits are printed as they are.
     const double entero = std::trunc(unitario);
     if (!std::isfinite(entero) || std::fabs(entero) >= 9.2e18)
@@ -196,7 +199,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
 
-    concepto_ = new Concepto(TextoDeCotizacion::mostrado(partida.concepto), 12);
+    concepto_ = new Concepto(TalCual{TextoDeCotizacion::concepto(partida)}, 12);
     concepto_->setObjectName(QStringLiteral("concepto"));
     QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
@@ -231,9 +234,9 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     });
     filaDeCantidad->addWidget(cantidad_);
     // Every line has a quantity and a price: each says whose it is.
-    const QString deLaPartida = QStringLiteral(" · ") + TextoDeCotizacion::mostrado(partida.concepto);
+    const QString deLaPartida = QStringLiteral(" · ") + TextoDeCotizacion::concepto(partida);
     Accesible::nombrar(cantidad_, Idioma::traducir(QStringLiteral("Cantidad")) + deLaPartida);
-    auto* unidad = new Texto(TextoDeCotizacion::mostrado(unidadMostrada(partida)), 10.5);
+    auto* unidad = new Texto(TalCual{TextoDeCotizacion::unidad(partida)}, 10.5);
     unidad->setColor(Fichas::texto3());
     filaDeCantidad->addWidget(unidad);
     fila->addWidget(cantidad);
@@ -245,7 +248,7 @@ FilaDePartida::FilaDePartida(EstudioFacade& modelo, const Cotizacion::Partida& p
     filaDePrecio->setContentsMargins(0, 0, 0, 0);
     precioMostrado_ = new PrecioMostrado([this](const QString& tecleado) { editarPrecio(tecleado); }, precio_);
     precioMostrado_->setAccessibleName(Idioma::traducir(QStringLiteral("Precio unitario")) + deLaPartida);
-    precioMostrado_->setTexto(Formato::pesos(partida.unitario, moneda));
+    precioMostrado_->setTexto(Formato::pesosExactos(partida.unitario, moneda));
     precioMostrado_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     precioMostrado_->setColor(partida.tocada ? Fichas::acentoTexto() : Fichas::texto());
     TextoPlano::ponerAyuda(*precioMostrado_, Idioma::traducir(QStringLiteral("Doble clic para cambiar el precio")));
@@ -338,11 +341,11 @@ void FilaDePartida::confirmarPrecio()
     const Importe::Lectura lectura = Importe::leer(editor_->text());
     const std::optional<double> valor = leerImporte(editor_->text());
     if (!valor || !Rangos::importe.admite(*valor)) {
-        // A number no price reaches says where prices stop; a figure that reads two ways,
-        // which way to write it; anything else, how to write one.
-        motivo_ = valor                     ? CampoNumerico::explicar(Rangos::importe, 0, {})
-                : !lectura.motivo.isEmpty() ? lectura.motivo
-                                            : CampoNumerico::explicar(Rangos::importe, 0, {});
+        // A number no price reaches, or none at all, says where prices go; a figure that
+        // reads two ways, which way to write it; anything else, how to write one.
+        const bool vacio = Escrito::recortar(editor_->text()).isEmpty();
+        motivo_ = valor || vacio || lectura.motivo.isEmpty() ? CampoNumerico::explicar(Rangos::importe, 0, {})
+                                                             : lectura.motivo;
         invalido_ = true;
         pintarEditor();
         editor_->setFocus(Qt::OtherFocusReason);

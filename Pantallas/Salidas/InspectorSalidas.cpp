@@ -170,14 +170,14 @@ Bloque* bloqueCobro(EstudioFacade& modelo, const Cotizacion& c)
 // One exclusion: its name and a check box; a click anywhere on the row toggles it.
 class Exclusion : public Tocable {
 public:
-    Exclusion(EstudioFacade& modelo, const QString& nombre, bool excluida) : Tocable(nullptr)
+    Exclusion(EstudioFacade& modelo, const QString& nombre, const QString& mostrado, bool excluida) : Tocable(nullptr)
     {
         setObjectName(QStringLiteral("exclusion ") + nombre);
         setFixedHeight(32);
         setRadio(6);
         setResaltado(6);
         disposicion()->setContentsMargins(13, 0, 13, 0);
-        auto* t = new Texto(TextoDeCotizacion::mostrado(nombre), 12);
+        auto* t = new Texto(TalCual{mostrado}, 12);
         t->setColor(Fichas::texto2());
         disposicion()->addWidget(t);
         disposicion()->addStretch(1);
@@ -198,7 +198,7 @@ Bloque* bloqueExclusiones(EstudioFacade& modelo, const Cotizacion& c)
     nombres << otras;
     for (const QString& nombre : nombres) {
         const auto it = c.exclusiones.find(nombre);
-        b->agregar(new Exclusion(modelo, nombre, it != c.exclusiones.end() && it->second));
+        b->agregar(new Exclusion(modelo, nombre, TextoDeCotizacion::exclusion(c, nombre), it != c.exclusiones.end() && it->second));
         b->agregar(new Filete);
     }
     auto* agregar = new Boton(QStringLiteral("Agregar exclusión…"), Boton::Estilo::fantasma, Boton::Talla::m);

@@ -1,5 +1,7 @@
 #include "Pantallas/Salidas/ModalExportar.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Comun/EnMedioDeFrase.h"
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/Cifras.h"
@@ -91,7 +93,7 @@ void ModalExportar::ponerPedirRuta(PedirRuta pedir)
 QString ModalExportar::subtitulo(const EstudioFacade& modelo)
 {
     const Proyecto* p = modelo.proyecto();
-    const QString nombre = p ? p->nombre : QString();
+    const QString nombre = p ? Nombres::delProyecto(*p) : QString();
     if (const std::optional<Version> version = modelo.versionACotizar())
         return Idioma::formato(QStringLiteral("%@ · cotización %@ y todo lo que la sostiene."),
                                {nombre, version->nombre.section(QStringLiteral(" · "), 0, 0)});

@@ -1,5 +1,7 @@
 #include "Pantallas/Salidas/ModalVerificacion.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Comun/Bandas.h"
 #include "Dominio/Comun/Formato.h"
@@ -161,7 +163,7 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     columna->setSpacing(0);
 
     const Proyecto* p = modelo_.proyecto();
-    cabecera_ = new CabeceraDeToma(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? p->nombre : QString()}),
+    cabecera_ = new CabeceraDeToma(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? Nombres::delProyecto(*p) : QString()}),
                                    derecha(modelo_), false, [this] { modelo_.ponerMostrandoVerificacion(false); });
     // Dragging the header moves the card inside the window, not the window.
     cabecera_->installEventFilter(this);
@@ -195,7 +197,7 @@ ModalVerificacion::ModalVerificacion(EstudioFacade& modelo, QWidget* padre) : QW
     resumen->setSpacing(30);
     auto* reverberacion = new QVBoxLayout;
     reverberacion->setSpacing(4);
-    medida_ = new Texto({}, 28, QFont::Medium);
+    medida_ = new Texto(QString(), 28, QFont::Medium);
     medida_->setObjectName(QStringLiteral("medida"));
     reverberacion->addWidget(medida_);
     reverberacion->addWidget(texto(QStringLiteral("reverberación medida"), 11, Fichas::texto3()));
@@ -292,7 +294,7 @@ void ModalVerificacion::refrescar()
 {
     cuentas_ = cuentas(modelo_);
     const Proyecto* p = modelo_.proyecto();
-    cabecera_->ponerTextos(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? p->nombre : QString()}),
+    cabecera_->ponerTextos(Idioma::formato(QStringLiteral("Verificación · %@"), {p ? Nombres::delProyecto(*p) : QString()}),
                            derecha(modelo_));
     medida_->setTexto(textoDeMedida());
     medida_->setColor(ColorDinamico([](bool) { return colorDeAcento(); }));

@@ -80,13 +80,15 @@ QString dosLineas(const QString& texto, const QFont& letra, double ancho, bool* 
 // the tooltip of one that had to be cut.
 class Subtitulo : public Texto {
 public:
-    explicit Subtitulo(const QString& fuente) : Texto(QString(), 11.5)
+    // A name the person typed is shown as it is (`talCual`); the program's texts translated.
+    Subtitulo(const QString& fuente, bool talCual) : Texto(QString(), 11.5)
     {
         setColor(Fichas::texto3());
-        setTexto(fuente);
+        const QString mostrado = talCual ? fuente : Dibujo::t(fuente);
+        setTexto(TalCual{mostrado});
         bool cortado = false;
-        dosLineas(Dibujo::t(fuente), font(), anchoDeLinea, &cortado);
-        TextoPlano::ponerAyuda(*this, cortado ? Dibujo::t(fuente) : QString());
+        dosLineas(mostrado, font(), anchoDeLinea, &cortado);
+        TextoPlano::ponerAyuda(*this, cortado ? mostrado : QString());
     }
 
 protected:
@@ -161,7 +163,7 @@ void olvidar(const Apartado& apartado)
 
 QWidget* subtitulo(const CascaronDeTarjeta::Datos& datos)
 {
-    auto* sub = new Subtitulo(*datos.subtitulo);
+    auto* sub = new Subtitulo(*datos.subtitulo, datos.subtituloTalCual);
     sub->setObjectName(QStringLiteral("subtitulo"));
     sub->setContentsMargins(14, 8, 14, datos.pestanas.size() < 2 ? 8 : 0);
     return sub;
@@ -181,9 +183,13 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
 
-    const auto [titulo, contexto] = Tarjetas::partirTitulo(datos.titulo);
-    barra_->setTitulo(titulo);
-    barra_->setContexto(contexto.value_or(QString()));
+    if (datos.tituloTalCual) {
+        barra_->setTitulo(TalCual{datos.titulo});
+    } else {
+        const auto [titulo, contexto] = Tarjetas::partirTitulo(datos.titulo);
+        barra_->setTitulo(titulo);
+        barra_->setContexto(contexto.value_or(QString()));
+    }
     barra_->setFondoPropio(true);
     connect(barra_, &BarraDeTitulo::cerrar, this, [this] {
         if (alCerrar)
@@ -294,7 +300,7 @@ void CascaronDeTarjeta::ponerAreaDePie(QWidget* area)
 
 bool CascaronDeTarjeta::admite(const Datos& datos) const
 {
-    return !estaPlegada() && datos.titulo == datos_.titulo && datos.subtitulo.has_value() == datos_.subtitulo.has_value()
+    return !estaPlegada() && datos.titulo == datos_.titulo && datos.tituloTalCual == datos_.tituloTalCual && datos.subtitulo.has_value() == datos_.subtitulo.has_value()
         && datos.pestanas == datos_.pestanas && datos.pestana == datos_.pestana && datos.flecha == datos_.flecha
         && datos.suelta == datos_.suelta && datos.plegada == datos_.plegada;
 }
@@ -324,7 +330,7 @@ bool CascaronDeTarjeta::reponer(const Datos& datos, const QString& clave)
 
 void CascaronDeTarjeta::ponerSubtitulo(const Datos& datos)
 {
-    if (datos.subtitulo == datos_.subtitulo || !subtitulo_)
+    if ((datos.subtitulo == datos_.subtitulo && datos.subtituloTalCual == datos_.subtituloTalCual) || !subtitulo_)
         return;
     QWidget* viejo = subtitulo_;
     subtitulo_ = subtitulo(datos);

@@ -24,7 +24,9 @@ class CascaronDeTarjeta : public QWidget {
 public:
     struct Datos {
         QString titulo;
+        bool tituloTalCual = false;  // a name the person typed, shown whole as it is
         std::optional<QString> subtitulo;
+        bool subtituloTalCual = false;  // a name the person typed, shown as it is
         QStringList pestanas;
         int pestana = 0;
         std::optional<Tarjetas::Flecha> flecha;

@@ -1,5 +1,7 @@
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 
+#include "Dominio/Pasos/Nombres.h"
+
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Bocinas.h"
 #include "Dominio/Catalogo/Catalogo.h"
@@ -139,7 +141,8 @@ std::optional<Datos> datos(const EstudioFacade& modelo, const Proyecto& proyecto
         break;
     case T::recienAbierto:
         d.titulo = QStringLiteral("Recién abierto");
-        d.subtitulo = proyecto.nombre;
+        d.subtitulo = Nombres::delProyecto(proyecto);
+        d.subtituloTalCual = true;
         break;
     case T::trazando: {
         const qlonglong puntos = modelo.trazo() ? qlonglong(modelo.trazo()->size()) : 0;
@@ -357,6 +360,7 @@ std::optional<std::pair<Tarjeta::Tipo, CascaronDeTarjeta::Datos>> paraElCascaron
     CascaronDeTarjeta::Datos datosDelCascaron;
     datosDelCascaron.titulo = d->titulo;
     datosDelCascaron.subtitulo = d->subtitulo;
+    datosDelCascaron.subtituloTalCual = d->subtituloTalCual;
     datosDelCascaron.pestanas = d->pestanas;
     datosDelCascaron.pestana = pestana(modelo, cual->tipo, d->pestanas.size());
     datosDelCascaron.flecha = flecha;

@@ -24,6 +24,7 @@ struct Datos {
     QString titulo;
     std::optional<QString> subtitulo;
     QStringList pestanas;
+    bool subtituloTalCual = false;  // a name the person typed, shown as it is
     bool operator==(const Datos&) const = default;
 };
 

@@ -367,8 +367,9 @@ QSize BotonDeGrabar::sizeHint() const
 void BotonDeGrabar::pintar(QPainter& pintor)
 {
     const QRectF marco(rect());
-    const double opacidad = encima() && isEnabled() ? 0.85 : 1;
-    Dibujo::caja(pintor, marco, 7, Dibujo::conOpacidad(Fichas::rojo().actual(), opacidad));
+    // White sits on the red's darker fill, as on every button of danger: on the dark
+    // theme's red itself it would not read.
+    Dibujo::caja(pintor, marco, 7, brillo(Fichas::rellenoDePeligro().actual(), encima() && isEnabled() ? -0.05 : 0));
     const QFont letra = Dibujo::fuente(11.5, QFont::DemiBold);
     const QString texto = Dibujo::t(titulo_);
     const double anchoDelTexto = QFontMetricsF(letra).horizontalAdvance(texto);

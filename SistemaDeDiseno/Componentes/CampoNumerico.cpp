@@ -3,11 +3,13 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 
+#include "Dominio/Comun/Escrito.h"
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,9 +69,30 @@ QString CampoNumerico::textoMostrado() const
     return edicion_->text();
 }
 
+QString CampoNumerico::mostrable(double valor, int decimales)
+{
+    // A value finer than the field's decimals (one typed so) is shown with the digits it
+    // needs, so that what the field shows is what it holds; a computed one with endless
+    // digits keeps the field's.
+    for (int d = std::max(0, decimales); d <= 6; ++d)
+        if (leer(formatear(valor, d)) == valor)
+            return formatear(valor, d);
+    return formatear(valor, decimales);
+}
+
 void CampoNumerico::mostrar()
 {
-    edicion_->setText(formatear(valor_, decimales_));
+    rehusado_ = QString();
+    const QString texto = mostrable(valor_, decimales_);
+    edicion_->setText(texto);
+    // Shown from its first digit; a value wider than the field widens it, so no digit is
+    // ever hidden.
+    edicion_->setCursorPosition(0);
+    // The edit's share of the box: the box less its margins and the unit caption.
+    const int disponible = width() - 16 - (unidad_->isHidden() ? 0 : 4 + unidad_->sizeHint().width());
+    const int falta = QFontMetrics(edicion_->font()).horizontalAdvance(texto) + 6 - disponible;
+    if (falta > 0)
+        setFixedWidth(width() + falta);
     editado_ = false;
 }
 
@@ -129,11 +152,9 @@ QString CampoNumerico::explicar(const Rango& rango, int decimales, const QString
 {
     const QString conUnidad = unidad.isEmpty() ? QString() : QStringLiteral(" ") + unidad;
     const auto numero = [decimales](double v) {
-        // A bound finer than the field's decimals is shown with what it needs.
-        for (int d = decimales; d <= 6; ++d)
-            if (leer(formatear(v, d)) == v)
-                return formatear(v, d);
-        return formatear(v, decimales);
+        // A bound finer than the field's decimals is shown with what it needs, with the
+        // decimal mark of the language in use, as every message writes a number.
+        return mostrable(v, decimales).replace(QLatin1Char('.'), Importe::marcasEnUso().decimal);
     };
     const QString minimo = numero(rango.minimo), maximo = numero(rango.maximo);
     if (!std::isfinite(rango.maximo) || rango.maximo >= 1e300)
@@ -156,7 +177,14 @@ QString CampoNumerico::textoDelRango() const
 void CampoNumerico::rehusar(const QString& motivo)
 {
     mensaje_ = motivo.isEmpty() ? textoDelRango() : motivo;
-    mostrar();
+    // Refused with Return, what was typed stays, chosen, for the person to correct; a field
+    // left goes back to what it holds.
+    if (edicion_->hasFocus()) {
+        rehusado_ = edicion_->text();
+        edicion_->selectAll();
+    } else {
+        mostrar();
+    }
     update();
     // Also on the field while it stays refused, for the pointer that comes back to it.
     TextoPlano::ponerAyuda(*edicion_, mensaje_);
@@ -200,6 +228,18 @@ void CampoNumerico::confirmar()
     // would otherwise overwrite the exact value.
     if (!editado_) {
         mostrar();
+        return;
+    }
+    // An entry already refused and left as it was: the field goes back to what it holds,
+    // the refusal said once.
+    if (!rehusado_.isNull() && edicion_->text() == rehusado_ && !edicion_->hasFocus()) {
+        rehusado_ = QString();
+        mostrar();
+        return;
+    }
+    // An emptied field is told which values it takes, not how a number is written.
+    if (Escrito::recortar(edicion_->text()).isEmpty()) {
+        rehusar();
         return;
     }
     const Importe::Lectura lectura = lector_ ? lector_(edicion_->text()) : Importe::leerNumero(edicion_->text());

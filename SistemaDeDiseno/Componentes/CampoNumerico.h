@@ -29,8 +29,9 @@ public:
     // end (for a value whose rule is to be limited, such as a count of days).
     enum class Fuera { rehusar, acotar };
     // Entries outside the range, and any entry that is no number, are refused: nothing is
-    // written, the last good value comes back and the field says which values it takes
-    // (`mensaje`). With `minimoExcluido` the lower end itself is refused (a length above
+    // written and the field says which values it takes (`mensaje`). Refused with Return,
+    // the entry stays for correction; once the field is left, the last good value comes
+    // back. With `minimoExcluido` the lower end itself is refused (a length above
     // 0). None (the default) takes any finite number.
     void setRango(const Rango& rango, Fuera fuera = Fuera::rehusar);
     void setRango(std::optional<std::pair<double, double>> rango, bool minimoExcluido = false);
@@ -62,6 +63,9 @@ public:
     static std::optional<double> leer(const QString& texto);
     // Fixed-point with `decimales` digits and a point, as printf writes it.
     static QString formatear(double valor, int decimales);
+    // How the field shows a value: with `decimales` digits, or the few more (up to six) a
+    // value needs to read back as itself.
+    static QString mostrable(double valor, int decimales);
 
 Q_SIGNALS:
     // Only for an entry the user typed and committed (Return or leaving the field)
@@ -92,6 +96,7 @@ private:
     Fuera fuera_ = Fuera::rehusar;
     QString mensajePropio_;
     QString mensaje_;
+    QString rehusado_;  // an entry refused with Return and kept for correction
     Lector lector_;
     bool editado_ = false;
     bool diciendo_ = false;

@@ -92,8 +92,22 @@ BarraDeTitulo::BarraDeTitulo(const QString& titulo, QWidget* padre)
 void BarraDeTitulo::setTitulo(const QString& titulo)
 {
     titulo_ = titulo;
+    tituloTalCual_ = false;
     leer();
     update();
+}
+
+void BarraDeTitulo::setTitulo(const TalCual& titulo)
+{
+    titulo_ = titulo.texto;
+    tituloTalCual_ = true;
+    leer();
+    update();
+}
+
+QString BarraDeTitulo::tituloMostrado() const
+{
+    return tituloTalCual_ ? titulo_ : Dibujo::t(titulo_);
 }
 
 void BarraDeTitulo::setContexto(const QString& contexto)
@@ -114,7 +128,7 @@ void BarraDeTitulo::leer()
 {
     QStringList textos;
     if (!titulo_.isEmpty())
-        textos << (contexto_.isEmpty() ? Dibujo::t(titulo_) : Dibujo::t(titulo_) + QStringLiteral(" · ") + Dibujo::t(contexto_));
+        textos << (contexto_.isEmpty() ? tituloMostrado() : tituloMostrado() + QStringLiteral(" · ") + Dibujo::t(contexto_));
     if (!dato_.isEmpty())
         textos << Dibujo::t(dato_);
     Accesible::ponerLecturas(this, textos);
@@ -161,7 +175,7 @@ QString BarraDeTitulo::rotuloMostrado() const
 {
     if (titulo_.isEmpty())
         return {};
-    QString rotulo = versalitas(Dibujo::t(titulo_));
+    QString rotulo = versalitas(tituloMostrado());
     if (!contexto_.isEmpty())
         rotulo += QStringLiteral(" · ") + versalitas(Dibujo::t(contexto_));
     return rotulo;

@@ -5,6 +5,7 @@
 // (`ConVelo`) that dims and blurs a window's content and shows one keyed dialog on top.
 // Esc runs the card's close action; a click on the veil never closes a dialog.
 
+#include "Dominio/Comun/TalCual.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QPointer>
@@ -29,6 +30,8 @@ public:
     explicit BarraDeTitulo(const QString& titulo = {}, QWidget* padre = nullptr);
 
     void setTitulo(const QString& titulo);
+    // A title shown as it is (a name the person typed).
+    void setTitulo(const TalCual& titulo);
     void setContexto(const QString& contexto);  // empty: none
     void setDato(const QString& dato);          // empty: nothing on the right
     void setGrabando(bool grabando);
@@ -64,7 +67,10 @@ private:
     // Hands its heading and its data to a screen reader.
     void leer();
 
+    QString tituloMostrado() const;
+
     QString titulo_;
+    bool tituloTalCual_ = false;
     QString contexto_;
     QString dato_;
     bool grabando_ = false;

@@ -15,8 +15,13 @@ QString versalitas(const QString& texto)
     static const QString griegas = QStringLiteral("αβγδεΔωλμρστ");
     QString salida;
     salida.reserve(texto.size());
-    for (const QChar c : texto)
-        salida += griegas.contains(c) ? QString(c) : QString(c).toUpper();
+    for (const QChar c : texto) {
+        // "Maße" in capitals is "MAẞE": "MASSE" would read as another word ("Masse", mass).
+        if (c == QChar(0x00DF))
+            salida += QChar(0x1E9E);
+        else
+            salida += griegas.contains(c) ? QString(c) : QString(c).toUpper();
+    }
     return salida;
 }
 
@@ -32,11 +37,26 @@ Texto::Texto(const QString& fuente, double puntos, QFont::Weight peso, QWidget* 
     refrescar();
 }
 
+Texto::Texto(const TalCual& texto, double puntos, QFont::Weight peso, QWidget* padre) : Texto(QString(), puntos, peso, padre)
+{
+    setTexto(texto);
+}
+
 void Texto::setTexto(const QString& fuente)
 {
-    if (fuente == fuente_ && !text().isEmpty())
+    if (fuente == fuente_ && !talCual_ && !text().isEmpty())
         return;
     fuente_ = fuente;
+    talCual_ = false;
+    refrescar();
+}
+
+void Texto::setTexto(const TalCual& texto)
+{
+    if (texto.texto == fuente_ && talCual_ && !text().isEmpty())
+        return;
+    fuente_ = texto.texto;
+    talCual_ = true;
     refrescar();
 }
 
@@ -57,7 +77,7 @@ void Texto::refrescar()
     paleta.setColor(QPalette::WindowText, color_.actual());
     paleta.setColor(QPalette::Text, color_.actual());
     setPalette(paleta);
-    setText(mostrado(Dibujo::t(fuente_)));
+    setText(mostrado(talCual_ ? fuente_ : Dibujo::t(fuente_)));
 }
 
 void Texto::changeEvent(QEvent* evento)
@@ -154,10 +174,10 @@ void leidoComo(QWidget* w, const QString& texto)
 }
 
 // A row is read as its label and its value, whole.
+// The label and the value as shown.
 void leerRenglon(QWidget* renglon, const QString& etiqueta, const QString& valor)
 {
-    const QString leida = Dibujo::t(etiqueta);
-    leidoComo(renglon, valor.isEmpty() ? leida : leida + QStringLiteral(" · ") + Dibujo::t(valor));
+    leidoComo(renglon, valor.isEmpty() ? etiqueta : etiqueta + QStringLiteral(" · ") + valor);
 }
 
 } // namespace
@@ -283,14 +303,36 @@ Renglon::Renglon(const QString& etiqueta, const QString& valor, QWidget* padre)
 Renglon::Renglon(const QString& etiqueta, const QString& valor, const ColorDinamico& tono, QWidget* padre)
     : Componente(padre), etiqueta_(etiqueta), valor_(valor), tono_(tono)
 {
-    leerRenglon(this, etiqueta_, valor_);
+    leerRenglon(this, etiquetaMostrada(), valorMostrado());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+Renglon::Renglon(const QString& etiqueta, const TalCual& valor, QWidget* padre) : Renglon(etiqueta, QString(), padre)
+{
+    setValor(valor);
+}
+
+Renglon::Renglon(const TalCual& etiqueta, const QString& valor, QWidget* padre) : Renglon(etiqueta.texto, valor, padre)
+{
+    etiquetaTalCual_ = true;
+    leerRenglon(this, etiquetaMostrada(), valorMostrado());
+}
+
+QString Renglon::etiquetaMostrada() const
+{
+    return etiquetaTalCual_ ? etiqueta_ : Dibujo::t(etiqueta_);
+}
+
+QString Renglon::valorMostrado() const
+{
+    return valorTalCual_ ? valor_ : Dibujo::t(valor_);
 }
 
 void Renglon::setEtiqueta(const QString& etiqueta)
 {
     etiqueta_ = etiqueta;
-    leerRenglon(this, etiqueta_, valor_);
+    etiquetaTalCual_ = false;
+    leerRenglon(this, etiquetaMostrada(), valorMostrado());
     updateGeometry();
     update();
 }
@@ -298,7 +340,17 @@ void Renglon::setEtiqueta(const QString& etiqueta)
 void Renglon::setValor(const QString& valor)
 {
     valor_ = valor;
-    leerRenglon(this, etiqueta_, valor_);
+    valorTalCual_ = false;
+    leerRenglon(this, etiquetaMostrada(), valorMostrado());
+    updateGeometry();
+    update();
+}
+
+void Renglon::setValor(const TalCual& valor)
+{
+    valor_ = valor.texto;
+    valorTalCual_ = true;
+    leerRenglon(this, etiquetaMostrada(), valorMostrado());
     updateGeometry();
     update();
 }
@@ -335,8 +387,8 @@ double libreDeRenglon(double ancho)
 
 QSize Renglon::sizeHint() const
 {
-    const double ancho = QFontMetricsF(letraDeEtiqueta()).horizontalAdvance(Dibujo::t(etiqueta_))
-        + QFontMetricsF(letraDeValor()).horizontalAdvance(Dibujo::t(valor_)) + 2 * rellenoDeRenglon + 10 + 8;
+    const double ancho = QFontMetricsF(letraDeEtiqueta()).horizontalAdvance(etiquetaMostrada())
+        + QFontMetricsF(letraDeValor()).horizontalAdvance(valorMostrado()) + 2 * rellenoDeRenglon + 10 + 8;
     return {int(std::ceil(ancho)), altoDeRenglon};
 }
 
@@ -358,8 +410,8 @@ Renglon::Disposicion Renglon::disposicion(double ancho) const
 {
     const QFontMetricsF me(letraDeEtiqueta());
     const QFontMetricsF mv(letraDeValor());
-    const QString etiqueta = Dibujo::t(etiqueta_);
-    const QString valor = Dibujo::t(valor_);
+    const QString etiqueta = etiquetaMostrada();
+    const QString valor = valorMostrado();
     const double libre = libreDeRenglon(ancho);
     const double anchoDelValor = mv.horizontalAdvance(valor);
     const double anchoDeEtiqueta = me.horizontalAdvance(etiqueta);

@@ -5,6 +5,7 @@
 // hairline (`Filete`) and the explanatory paragraph with Markdown emphasis (`Nota`).
 // Texts are Spanish source texts, translated when shown. None reacts to the pointer.
 
+#include "Dominio/Comun/TalCual.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QLabel>
@@ -14,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-// Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written.
+// Upper case, except the Greek letters of "αβγδεΔωλμρστ", which stay as written, and "ß",
+// which becomes the capital "ẞ".
 QString versalitas(const QString& texto);
 
 // A label in a text style and a token colour that follows the theme.
@@ -23,10 +25,14 @@ class Texto : public QLabel {
 public:
     explicit Texto(const QString& fuente = {}, double puntos = 12, QFont::Weight peso = QFont::Normal,
                    QWidget* padre = nullptr);
+    // A text shown as it is (a name the person typed).
+    explicit Texto(const TalCual& texto, double puntos = 12, QFont::Weight peso = QFont::Normal,
+                   QWidget* padre = nullptr);
 
     QString fuente() const { return fuente_; }
     // The Spanish source text; shown translated.
     void setTexto(const QString& fuente);
+    void setTexto(const TalCual& texto);
     void setColor(const ColorDinamico& color);
     void setEstilo(double puntos, QFont::Weight peso = QFont::Normal, double espaciado = 0);
 
@@ -37,6 +43,7 @@ protected:
 
 private:
     QString fuente_;
+    bool talCual_ = false;
     ColorDinamico color_;
 };
 
@@ -121,9 +128,13 @@ class Renglon : public Componente {
 public:
     Renglon(const QString& etiqueta, const QString& valor, QWidget* padre = nullptr);
     Renglon(const QString& etiqueta, const QString& valor, const ColorDinamico& tono, QWidget* padre = nullptr);
+    // A value shown as it is (a name the person typed).
+    Renglon(const QString& etiqueta, const TalCual& valor, QWidget* padre = nullptr);
+    Renglon(const TalCual& etiqueta, const QString& valor, QWidget* padre = nullptr);
 
     void setEtiqueta(const QString& etiqueta);
     void setValor(const QString& valor);
+    void setValor(const TalCual& valor);
     void setTono(const ColorDinamico& tono);
     void setDosLineas(bool si);
     bool dosLineas() const { return dosLineas_; }
@@ -149,8 +160,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QString etiquetaMostrada() const;
+    QString valorMostrado() const;
+
     QString etiqueta_;
     QString valor_;
+    bool etiquetaTalCual_ = false;
+    bool valorTalCual_ = false;
     ColorDinamico tono_;
     bool dosLineas_ = false;
 };

@@ -359,6 +359,11 @@ void PruebaCatalogoAjustes::elPrecioRaroNoCambiaNada()
     FilaDeCatalogo* fila = dialogo.findChild<FilaDeCatalogo*>(QStringLiteral("panel-50"));
     confirmar(fila->precio(), texto);
     QVERIFY(banco.ajustes.d() == antes);
+    // Refused with Return, an entry may stay for correction; once left, the field shows what
+    // it holds.
+    fila->precio()->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
+    QVERIFY(banco.ajustes.d() == antes);
     QCOMPARE(fila->precio()->textoMostrado(), QStringLiteral("740"));
     QCOMPARE(banco.facade.aviso().has_value(), aviso);
     if (aviso)
@@ -458,6 +463,10 @@ void PruebaCatalogoAjustes::lasBandasSeLeenConLaReglaEstricta()
     mostrar(editor);
     confirmar(editor.banda(3), texto);
     QCOMPARE(editor.copia().alfa[3], valor);
+    // A refused entry stays for correction until the field is left.
+    editor.banda(3)->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
+    QCOMPARE(editor.copia().alfa[3], valor);
     QCOMPARE(editor.banda(3)->textoMostrado(), mostrado);
     // Passing through a field without typing changes nothing.
     editor.banda(4)->edicion()->setFocus();
@@ -516,8 +525,13 @@ void PruebaCatalogoAjustes::elPrecioDelEditorFechaYNoAceptaNegativos()
     QCOMPARE(editor.copia().fechaDelPrecio, std::optional(hoy()));
     confirmar(editor.precio(), QStringLiteral("-3"));
     QCOMPARE(editor.copia().precio, std::optional(900.0));
-    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("900"));
     QCOMPARE(banco.facade.aviso(), std::optional(QStringLiteral("El precio no puede ser negativo.")));
+    // The refused entry stays for correction; once left, the field shows the stored price.
+    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("-3"));
+    editor.precio()->edicion()->clearFocus();
+    BancoDeCatalogo::asentar();
+    QCOMPARE(editor.copia().precio, std::optional(900.0));
+    QCOMPARE(editor.precio()->textoMostrado(), QStringLiteral("900"));
 
     EditorDeMaterial trampa(banco.facade, *Catalogo::material(QStringLiteral("trampa")));
     QCOMPARE(trampa.espesor()->textoMostrado(), QStringLiteral("300"));

@@ -91,20 +91,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<int>("avisos");
 
+        // A field shows what it holds, with the digits a finer value needs.
         QTest::newRow("visitar sin escribir no redondea") << 2.75 << 0 << false << false << QString() << false << 2.75
-                                                          << QStringLiteral("3") << 0;
+                                                          << QStringLiteral("2.75") << 0;
         QTest::newRow("retorno sin escribir") << 2.75 << 0 << false << false << QString() << true << 2.75
-                                              << QStringLiteral("3") << 0;
+                                              << QStringLiteral("2.75") << 0;
         QTest::newRow("coma decimal") << 0.0 << 2 << false << true << QStringLiteral("1,5") << true << 1.5
                                       << QStringLiteral("1.50") << 1;
         QTest::newRow("negativo") << 0.0 << 2 << false << true << QStringLiteral("-3") << false << -3.0
                                   << QStringLiteral("-3.00") << 1;
-        QTest::newRow("exponente") << 0.0 << 1 << false << true << QStringLiteral("1e3") << true << 1000.0
-                                   << QStringLiteral("1000.0") << 1;
+        // Exponents are read by no field: "1e3" is refused as a mistyped number.
+        QTest::newRow("exponente") << 0.0 << 1 << false << true << QStringLiteral("1e3") << false << 0.0
+                                   << QStringLiteral("0.0") << 0;
         QTest::newRow("sin cero delante") << 0.0 << 2 << false << true << QStringLiteral(".5") << true << 0.5
                                           << QStringLiteral("0.50") << 1;
         QTest::newRow("escrito se guarda entero") << 1.0 << 0 << false << true << QStringLiteral("2.75") << true
-                                                  << 2.75 << QStringLiteral("3") << 1;
+                                                  << 2.75 << QStringLiteral("2.75") << 1;
         QTest::newRow("mismo valor no avisa") << 4.0 << 2 << false << true << QStringLiteral("4") << true << 4.0
                                               << QStringLiteral("4.00") << 0;
         for (const char* malo : {"5 m", "nan", "inf", "-inf", "1e999", "abc", " 5", "5 ", "", "1.2.3", "+", "e5",
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QTest::newRow("en el borde del rango") << 50.0 << 0 << true << true << QStringLiteral("100") << true << 100.0
                                                << QStringLiteral("100") << 1;
         QTest::newRow("dentro del rango") << 50.0 << 1 << true << true << QStringLiteral("12,25") << true << 12.25
-                                          << QStringLiteral("12.2") << 1;
+                                          << QStringLiteral("12.25") << 1;
     }
     void campoNumerico()
     {
@@ -202,9 +204,19 @@ private Q_SLOTS:
         QCOMPARE(rehusado.count(), 1);
         QCOMPARE(cambiado.count(), 0);
         QCOMPARE(campo->valor(), 1.0);
-        QCOMPARE(campo->textoMostrado(), QStringLiteral("1.00"));
+        // What was typed stays for correction; typing again clears the message.
+        QCOMPARE(campo->textoMostrado(), entrada);
         QTest::keyClicks(campo->edicion(), QStringLiteral("2"));
         QVERIFY(campo->mensaje().isEmpty());
+        // Left without a correction the field goes back to what it holds, the message kept.
+        campo->edicion()->selectAll();
+        QTest::keyClicks(campo->edicion(), entrada);
+        QTest::keyClick(campo->edicion(), Qt::Key_Return);
+        QCOMPARE(campo->mensaje(), mensaje);
+        v.otro->setFocus();
+        QCOMPARE(campo->valor(), 1.0);
+        QCOMPARE(campo->textoMostrado(), QStringLiteral("1.00"));
+        QCOMPARE(cambiado.count(), 0);
     }
 
     // A field whose rule is to limit holds a number beyond its range at the nearer end;
@@ -216,8 +228,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensaje");
         const QString rango = QStringLiteral("Tiene que estar entre 1 y 365 días");
         QTest::newRow("dentro") << "90" << 90.0 << QString();
-        QTest::newRow("desmedido") << "1e308" << 365.0 << QString();
-        QTest::newRow("de más") << "1e15" << 365.0 << QString();
+        QTest::newRow("desmedido") << QString(300, QLatin1Char('9')) << 365.0 << QString();
+        QTest::newRow("de más") << "1000000000000000" << 365.0 << QString();
+        QTest::newRow("exponente") << "1e3" << 30.0 << rango;
         QTest::newRow("negativo") << "-3" << 1.0 << QString();
         QTest::newRow("letras") << "abc" << 30.0 << rango;
         QTest::newRow("nada") << "" << 30.0 << rango;

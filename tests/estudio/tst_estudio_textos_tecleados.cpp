@@ -237,6 +237,9 @@ private slots:
         Proyecto esperado = *e.proyecto();
         esperado.id = aparte.id;
         esperado.nombre = aparte.nombre;
+        // The copy's name is written out whole, so it is shown as stored in any language.
+        QCOMPARE(aparte.nombreDelPrograma, std::optional(false));
+        esperado.nombreDelPrograma = aparte.nombreDelPrograma;
         QVERIFY(igualesEscritos(aparte, esperado));
     }
 };

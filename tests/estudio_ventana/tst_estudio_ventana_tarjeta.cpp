@@ -706,7 +706,8 @@ private slots:
         for (const QLabel* l : dialogo->findChildren<QLabel*>())
             if (l->isVisible())
                 textos << l->text();
-        const QString frase = QStringLiteral("Casa Reforma · einen Raum behandeln und wie gemessen wurde.");
+        // The sample's name is the program's, so it reads in German as its tab does.
+        const QString frase = QStringLiteral("Haus Reforma · einen Raum behandeln und wie gemessen wurde.");
         QVERIFY2(textos.contains(frase), qPrintable(textos.join(QStringLiteral(" | "))));
 
         QWidget* resumen = nullptr;

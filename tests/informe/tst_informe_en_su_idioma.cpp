@@ -158,6 +158,57 @@ private slots:
         }
     }
 
+    // What the person typed is printed as typed, in every language, even when it reads like
+    // one of the program's texts: the client, the project's name (on the cover and in every
+    // page's header), a line of their own and an exclusion they added. The program's own
+    // lines beside them are still translated.
+    void loEscritoSeImprimeTalCual_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QStringList>("traducciones");
+        QTest::newRow("en") << "en" << QStringList{"Typical wall", "Acoustic Studio", "Freight", "Permits and licences"};
+        QTest::newRow("de") << "de" << QStringList{"Typwand", "Akustikbüro", "Fracht", "Genehmigungen und Lizenzen"};
+        QTest::newRow("ja") << "ja" << QStringList{"標準壁", "音響スタジオ", "運賃", "許可とライセンス"};
+    }
+
+    void loEscritoSeImprimeTalCual()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QStringList, traducciones);
+        Proyecto p = conCotizacionDeFabrica();
+        p.nombre = QStringLiteral("Muro tipo · Torre Aluna");
+        p.cliente = QStringLiteral("Estudio Acústico");
+        p.nombreDelPrograma = false;
+        p.clienteDelPrograma = false;
+        Cotizacion::Partida flete;
+        flete.id = QStringLiteral("propia-0a1b2c3d");
+        flete.concepto = QStringLiteral("Flete");
+        flete.cantidad = 1;
+        flete.unidad = QStringLiteral("lote");
+        flete.unitario = 450;
+        flete.tocada = true;
+        p.cotizacion->partidas.push_back(flete);
+        p.cotizacion->exclusiones[QStringLiteral("Permisos y licencias")] = true;
+        p.cotizacion->exclusionesEscritas.push_back(QStringLiteral("Permisos y licencias"));
+        Idioma::ponerIdioma(idioma);
+        const QString plano = Muestras::plano(textoDelInforme(p)).normalized(QString::NormalizationForm_KC);
+        QVERIFY(!plano.isEmpty());
+        const QString portada = plano.left(plano.indexOf(QLatin1Char('\f')));
+        QVERIFY2(portada.contains(QStringLiteral("Muro tipo · Torre Aluna")), qPrintable(portada));
+        QVERIFY2(portada.contains(QStringLiteral("Estudio Acústico")), qPrintable(portada));
+        // Every later page's header: the name, then the folio.
+        const QString cabecera = QStringLiteral("Muro tipo · Torre Aluna · ACU-2026-014");
+        QVERIFY2(plano.count(cabecera) >= 3, qPrintable(plano.left(3000)));
+        const QString hoja = plano.mid(plano.lastIndexOf(Idioma::traducir(QStringLiteral("Cotización"))), 1500);
+        QVERIFY2(hoja.contains(QStringLiteral("Flete · 1 lote")), qPrintable(hoja));
+        QVERIFY2(hoja.contains(QStringLiteral("Permisos y licencias")), qPrintable(hoja));
+        for (const QString& t : traducciones)
+            QVERIFY2(!plano.contains(t), qPrintable(t + QStringLiteral(" en:\n") + plano.left(4000)));
+        // The program's own lines are still in the report's language.
+        QVERIFY2(hoja.contains(TextoDeCotizacion::mostrado(QStringLiteral("Instalación"))), qPrintable(hoja));
+        QVERIFY(TextoDeCotizacion::mostrado(QStringLiteral("Instalación")) != QStringLiteral("Instalación"));
+    }
+
     // The report's date reads in the report's language, whatever the system's locale says:
     // here Korean, whose form ("2026년 5월 5일") no row expects.
     void laFechaEnElIdiomaDelInforme_data()
@@ -166,7 +217,7 @@ private slots:
         QTest::addColumn<QString>("fecha");
         QTest::newRow("es") << "es" << "5 may 2026";
         QTest::newRow("en") << "en" << "May 5, 2026";
-        QTest::newRow("de") << "de" << "5 Mai 2026";
+        QTest::newRow("de") << "de" << "5. Mai 2026";
         QTest::newRow("pt-BR") << "pt-BR" << "5 mai 2026";
         QTest::newRow("ja") << "ja" << "2026年5月5日";
     }
@@ -203,9 +254,10 @@ private slots:
         QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Instalación")), QStringLiteral("Installation"));
         QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Bastidores de pino")), Idioma::traducir(QStringLiteral("Bastidores de pino")));
         QVERIFY(TextoDeCotizacion::mostrado(QStringLiteral("Bastidores de pino")) != QStringLiteral("Bastidores de pino"));
-        // A key is translated wherever it stands, as the sheet on screen does.
-        QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Flete · lote")), QStringLiteral("Fracht · Los"));
+        // The program's own pieces are translated wherever they stand; a piece it never
+        // writes stays as it is.
         QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Lámina de Kevin · lot")), QStringLiteral("Lámina de Kevin · Los"));
+        QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Flete · lote")), QStringLiteral("Flete · Los"));
         QCOMPARE(TextoDeCotizacion::mostrado(QStringLiteral("Panel 100 mm · chamber 50")),
                  Idioma::traducir(QStringLiteral("Panel 100 mm")) + QStringLiteral(" · Luftspalt 50"));
     }

@@ -957,7 +957,9 @@ private slots:
         }
         if (rehusado) {
             QCOMPARE(campo->mensaje(), QStringLiteral("Tiene que estar entre 2.00 y 20.00 m"));
-            QCOMPARE(campo->textoMostrado(), QStringLiteral("3.20"));
+            // What was typed stays for correction; the field still holds the template's height.
+            QCOMPARE(campo->textoMostrado(), tecleado);
+            QCOMPARE(campo->valor(), 3.2);
             // The dialog says why where it can be read, not only with a red border.
             auto* pie = plantillas->findChild<QLabel*>(QStringLiteral("pie"));
             QVERIFY(pie && pie->isVisible());

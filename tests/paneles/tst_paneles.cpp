@@ -732,23 +732,26 @@ void PruebaPaneles::antesYDespuesDeTratarSeDistinguen()
     QCOMPARE(hojas[1].nombre, viejo);
 }
 
-// Spanish writes no month with a dot, so the dot a sweep's date loses is seen in the
-// shipped languages that write one. The language is chosen once per process, from the
-// system's: the row runs again in a program of its own, in that language.
+// Spanish writes no month with a dot, so a sweep's date is seen in the shipped languages
+// that write one: Portuguese loses the dot, German keeps its points as a German reader
+// writes the date. The language is chosen once per process, from the system's: the row runs
+// again in a program of its own, in that language.
 void PruebaPaneles::elMesPierdeSuPunto_data()
 {
     QTest::addColumn<QString>("idioma");
     QTest::addColumn<int>("mes");
-    QTest::addColumn<QString>("sinPunto");  // the day and month as the tree shows them
-    QTest::newRow("portugués") << QStringLiteral("pt_BR") << 2 << QStringLiteral("14 fev");
-    QTest::newRow("alemán") << QStringLiteral("de") << 10 << QStringLiteral("14 Okt");
+    QTest::addColumn<QString>("mostrado");  // the day and month as the tree shows them
+    QTest::addColumn<bool>("conPunto");
+    QTest::newRow("portugués") << QStringLiteral("pt_BR") << 2 << QStringLiteral("14 fev") << false;
+    QTest::newRow("alemán") << QStringLiteral("de") << 10 << QStringLiteral("14. Okt.") << true;
 }
 
 void PruebaPaneles::elMesPierdeSuPunto()
 {
     QFETCH(QString, idioma);
     QFETCH(int, mes);
-    QFETCH(QString, sinPunto);
+    QFETCH(QString, mostrado);
+    QFETCH(bool, conPunto);
     const QDateTime fecha(QDate(2026, mes, 14), QTime(10, 0));
     const QString enElIdioma = qEnvironmentVariable("QUILVANO_PRUEBA_EN_IDIOMA");
     if (enElIdioma.isEmpty()) {
@@ -777,8 +780,8 @@ void PruebaPaneles::elMesPierdeSuPunto()
     const auto arbol = b.vista->arbol();
     QVERIFY(arbol.size() > 1 && !arbol[1].hojas.empty());
     const QString nombre = arbol[1].hojas.back().nombre;
-    QVERIFY2(nombre.contains(sinPunto), qPrintable(nombre));
-    QVERIFY2(!nombre.contains(u'.'), qPrintable(nombre));
+    QVERIFY2(nombre.contains(mostrado), qPrintable(nombre));
+    QVERIFY2(nombre.count(u'.') == (conPunto ? 2 : 0), qPrintable(nombre));
 }
 
 void PruebaPaneles::lasSalasDeAislamientoLlevanSuPapel()

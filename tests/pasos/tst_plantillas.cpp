@@ -169,8 +169,11 @@ private slots:
         QCOMPARE(p.recintos[1].nombre, std::optional<QString>(QStringLiteral("Sala 202")));
         QCOMPARE(p.recintos[0].caras, fabrica(QStringLiteral("aula")).recinto().caras);
         QVERIFY(p.elemento);
+        // Names the program writes, shown in the language in use.
+        QCOMPARE(p.recintos[0].nombreDelPrograma, std::optional(true));
+        QCOMPARE(p.recintos[1].nombreDelPrograma, std::optional(true));
         QCOMPARE(*p.elemento, (ElementoSeparador{"Muro divisorio", "Tabique 14 cm aplanado dos caras", 22.4, 248.0, 3.2,
-                                                 true, true, false}));
+                                                 true, true, false, true, true}));
         QVERIFY(p.aislamiento);
         QCOMPARE(p.aislamiento->cuantas(), 0);
         QCOMPARE(p.aislamiento->posicionesEmisor, qint64(3));
@@ -190,7 +193,7 @@ private slots:
         QCOMPARE(p.recintos[0].nombre, std::optional<QString>(QStringLiteral("Depto 301")));
         QCOMPARE(p.recintos[1].nombre, std::optional<QString>(QStringLiteral("Depto 201")));
         QCOMPARE(*p.elemento, (ElementoSeparador{"Losa", "Losa de concreto 12 cm", 63.0, 288.0, std::nullopt, true,
-                                                 false, false}));
+                                                 false, false, true, true}));
         QVERIFY(p.impacto->golpes.empty());
         QCOMPARE(p.impacto->posicionesDeMaquina, qint64(4));
         QCOMPARE(p.recintoActivo, qint64(0));
@@ -241,7 +244,7 @@ private slots:
         Plantilla::prepararTrabajo(p, Trabajo::prediccion);
         QCOMPARE(p.recintos, antes);
         QCOMPARE(*p.elemento, (ElementoSeparador{"Muro M-1", "Muro doble de yeso", 10.0, std::nullopt, 2.6, true, true,
-                                                 false}));
+                                                 false, true, true}));
         QVERIFY(p.muro);
         const auto muro = *p.muro;
         QCOMPARE(muro.nombre, QStringLiteral("Muro M-1"));

@@ -317,7 +317,8 @@ private slots:
         QVERIFY(mostrado);
         QTest::mouseDClick(mostrado, Qt::LeftButton);
         QVERIFY(fila->editor());
-        QCOMPARE(fila->editor()->text(), QStringLiteral("1000"));
+        // The editor starts on the whole price, cents and all: what it shows is what it holds.
+        QCOMPARE(fila->editor()->text(), QStringLiteral("1000.75"));
         escribir(fila->editor(), texto);
         QTest::keyClick(fila->editor(), Qt::Key_Return);
         const Cotizacion::Partida* g = guardada(e, QStringLiteral("a"));

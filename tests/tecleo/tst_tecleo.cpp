@@ -295,17 +295,30 @@ private slots:
         QTest::keyClick(c->edicion(), Qt::Key_Return);
         e.asentar();
 
-        QVERIFY2(c, "a refused entry rebuilt its host");
-        QVERIFY(!c->mensaje().isEmpty());
-        QCOMPARE(c->valor(), valor);
+        const auto sinCambios = [&] {
+            QVERIFY2(c, "a refused entry rebuilt its host");
+            QVERIFY(!c->mensaje().isEmpty());
+            QCOMPARE(c->valor(), valor);
+            QCOMPARE(e.p().recintos, antes.recintos);
+            QCOMPARE(e.p().versiones, antes.versiones);
+            QCOMPARE(e.p().elemento, antes.elemento);
+            QCOMPARE(e.p().historial.size(), antes.historial.size());
+            QCOMPARE(e.m().aberturaNueva(), nueva);
+            QVERIFY(!e.m().puedeDeshacer());
+        };
+        sinCambios();
+        if (QTest::currentTestFailed())
+            return;
+        // The refused entry stays for correction; once left, the field shows what it holds.
+        QCOMPARE(c->edicion()->text(), tecleado);
+        e.ventana->setFocus();
+        e.asentar();
+        sinCambios();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(c->edicion()->text(), texto);
-        QCOMPARE(e.p().recintos, antes.recintos);
-        QCOMPARE(e.p().versiones, antes.versiones);
-        QCOMPARE(e.p().elemento, antes.elemento);
-        QCOMPARE(e.p().historial.size(), antes.historial.size());
-        QCOMPARE(e.m().aberturaNueva(), nueva);
-        QVERIFY(!e.m().puedeDeshacer());
         // Typing again takes the message away.
+        c->edicion()->setFocus();
         QTest::keyClicks(c->edicion(), QStringLiteral("1"));
         QVERIFY(c->mensaje().isEmpty());
         e.ventana->setFocus();

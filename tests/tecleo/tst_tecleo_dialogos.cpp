@@ -343,6 +343,63 @@ private slots:
         QCOMPARE(guardada()->unitario, 1200.0);
     }
 
+    // A line refused for a figure that reads two ways keeps its form open with everything
+    // typed: the person corrects the quantity alone, Return, and the line is added.
+    void unaPartidaRehusadaSeCorrige()
+    {
+        Estudio e(casa());
+        e.m().ponerVista(Vista::salidas);
+        e.asentar();
+        QVERIFY(e.m().cotizacion());
+        const size_t antes = e.m().cotizacion()->partidas.size();
+        bool abiertoTrasElRechazo = false;
+        QString concepto, precio, dicho;
+        // The refusal's alert comes up over the form, from its own nested loop: read and closed.
+        QTimer alerta;
+        QObject::connect(&alerta, &QTimer::timeout, [&] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                dicho += caja->text() + QLatin1Char(' ') + caja->informativeText() + QLatin1Char(';');
+                caja->accept();
+            }
+        });
+        alerta.start(10);
+        const QString otro = enElFormulario([&] { Pedidos::agregarPartida(e.m()); }, [&](Formulario& f) {
+            escribir(QStringLiteral("Flete"));
+            teclaAlFoco(Qt::Key_Tab);
+            teclaAlFoco(Qt::Key_A, Qt::ControlModifier);
+            escribir(QStringLiteral("1.500"));
+            QLineEdit* cantidad = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(cantidad);
+            teclaAlFoco(Qt::Key_Tab);
+            teclaAlFoco(Qt::Key_Tab);
+            escribir(QStringLiteral("450"));
+            teclaAlFoco(Qt::Key_Return);
+            e.otrasAcciones();
+            // Refused: the alert has come and gone, the form is still there as it was typed.
+            abiertoTrasElRechazo = f.isVisible();
+            QList<QLineEdit*> campos = f.findChildren<QLineEdit*>();
+            QVERIFY(campos.size() >= 4);
+            concepto = campos[0]->text();
+            precio = campos[3]->text();
+            QCOMPARE(cantidad->text(), QStringLiteral("1.500"));
+            cantidad->setFocus(Qt::MouseFocusReason);
+            cantidad->selectAll();
+            escribir(QStringLiteral("1500"));
+            teclaAlFoco(Qt::Key_Return);
+        });
+        alerta.stop();
+        QVERIFY2(otro.isEmpty(), qPrintable(otro));
+        QVERIFY2(dicho.contains(QStringLiteral("Cantidad: Puede ser 1.5 o 1500")), qPrintable(dicho));
+        QCOMPARE(dicho.count(QLatin1Char(';')), 1);
+        QVERIFY(abiertoTrasElRechazo);
+        QCOMPARE(concepto, QStringLiteral("Flete"));
+        QCOMPARE(precio, QStringLiteral("450"));
+        e.asentar();
+        QCOMPARE(e.m().cotizacion()->partidas.size(), antes + 1);
+        QCOMPARE(e.m().cotizacion()->partidas.back().concepto, QStringLiteral("Flete"));
+        QCOMPARE(e.m().cotizacion()->partidas.back().cantidad, 1500.0);
+    }
+
     // Each form starts in its first field: "Flete y " typed at once lands there, the
     // space presses nothing, and Esc then leaves the project as it was.
     void laPrimeraTeclaVaAlPrimerCampo_data()

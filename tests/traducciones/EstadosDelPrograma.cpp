@@ -90,9 +90,9 @@ QList<QStringList> todos(const QString& parte)
     return lista;
 }
 
-// At most this many starts a part, so that one stays well under a minute on a machine with
-// twice its cores busy.
-constexpr qsizetype porParte = 4;
+// At most this many starts a part, run side by side, so that one stays well under a minute
+// on a machine with twice its cores busy and the other tests beside it.
+constexpr qsizetype porParte = 2;
 
 } // namespace
 
@@ -114,9 +114,7 @@ const QStringList& partes()
         for (const char* grupo : {"inicio", "vistas", "paneles", "analisis", "medicion", "toma", "diseno", "salidas",
                                   "aislamiento", "ajustes", "ajustes2", "medido", "seleccion"}) {
             const qsizetype cuantos = todos(QString::fromLatin1(grupo)).size();
-            // The start window's states show the sample's names, which only some of its runs
-            // note as data: they stay one part.
-            if (cuantos <= porParte || QLatin1String(grupo) == QLatin1String("inicio")) {
+            if (cuantos <= porParte) {
                 r << QString::fromLatin1(grupo);
                 continue;
             }

@@ -154,7 +154,9 @@ private slots:
         QTest::addColumn<double>("pascales");
         QTest::newRow("yeso") << "2,5" << 2.5e9;
         QTest::newRow("sin número") << "abc" << 3e9;
-        QTest::newRow("desmedido") << "1e308" << 1e12;
+        QTest::newRow("desmedido") << QStringLiteral("1") + QString(308, QLatin1Char('0')) << 1e12;
+        // No typed number takes an exponent: it is no number, as letters are not.
+        QTest::newRow("con exponente") << "1e308" << 3e9;
         QTest::newRow("negativo") << "-3" << 1e7;
     }
     void elModuloQuedaEnLoQueUnMaterialTiene()

@@ -2,6 +2,7 @@
 
 #include "Dominio/Aislamiento/Prediccion.h"
 #include "Dominio/Comun/Idioma.h"
+#include "Dominio/Comun/Rango.h"
 #include "Dominio/Json/Casos.h"
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -12,6 +13,17 @@
 namespace {
 
 double aLaDecima(double x) { return std::round(x * 10) / 10; }
+
+// The separating element's area from the room's measures. A room still to be drawn has
+// none: the element then starts at a plain 10 m² the person corrects, never at a figure no
+// wall or slab has (the project could not be opened again).
+double areaDelElemento(double medida)
+{
+    const double area = aLaDecima(medida);
+    if (Rangos::areaDeElemento.admite(area))
+        return area;
+    return area > Rangos::areaDeElemento.maximo ? Rangos::areaDeElemento.maximo : 10.0;
+}
 
 Cara cara(const QString& id, const QString& nombre, Cara::Tipo tipo, const QString& material)
 {
@@ -147,7 +159,7 @@ void Plantilla::prepararTrabajo(Proyecto& p, Trabajo trabajo)
     case Trabajo::aislamientoAereo:
         dos("Sala 201", "Sala 202");
         p.elemento = ElementoSeparador{QStringLiteral("Muro divisorio"), QStringLiteral("Tabique 14 cm aplanado dos caras"),
-                                       aLaDecima(base.ancho() * base.alto), 248.0, base.alto, true, true, false};
+                                       areaDelElemento(base.ancho() * base.alto), 248.0, base.alto, true, true, false};
         p.aislamiento = MedicionDeAislamiento{};
         p.aislamiento->posicionesEmisor = 3;
         p.aislamiento->posicionesReceptor = 5;
@@ -155,7 +167,7 @@ void Plantilla::prepararTrabajo(Proyecto& p, Trabajo trabajo)
     case Trabajo::impacto:
         dos("Depto 301", "Depto 201");
         p.elemento = ElementoSeparador{QStringLiteral("Losa"), QStringLiteral("Losa de concreto 12 cm"),
-                                       aLaDecima(base.largo() * base.ancho()), 288.0, std::nullopt, true, false, false};
+                                       areaDelElemento(base.largo() * base.ancho()), 288.0, std::nullopt, true, false, false};
         p.impacto = MedicionDeImpacto{};
         p.impacto->posicionesDeMaquina = 4;
         break;

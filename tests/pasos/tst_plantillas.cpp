@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(p.recintoActivo, qint64(0));
     }
 
+    // Every job from every factory template, a room still to be drawn included, gives a
+    // separating element the project reader takes back.
+    void cadaTrabajoSeVuelveAAbrir_data()
+    {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<Trabajo>("trabajo");
+        for (const char* plantilla : {"mano", "aula", "cine"})
+            for (Trabajo t : {Trabajo::aislamientoAereo, Trabajo::impacto, Trabajo::prediccion})
+                QTest::addRow("%s, %d", plantilla, int(t)) << QString::fromLatin1(plantilla) << t;
+    }
+    void cadaTrabajoSeVuelveAAbrir()
+    {
+        QFETCH(QString, plantilla);
+        QFETCH(Trabajo, trabajo);
+        const Proyecto p = Fabrica::de(trabajo, plantilla);
+        QVERIFY(p.elemento);
+        try {
+            QCOMPARE(ElementoSeparador::deJson(ElementoSeparador::aJson(*p.elemento)), *p.elemento);
+        } catch (const Json::ErrorDeLectura& e) {
+            QFAIL(qPrintable(e.motivo));
+        }
+    }
+
     void oficina()
     {
         Proyecto p;

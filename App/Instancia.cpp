@@ -138,23 +138,34 @@ constexpr qsizetype largoDeDireccion = sizeof(sockaddr_un::sun_path) - 1;
 
 } // namespace
 
+namespace {
+
+// A folder the lock and the address can be made in now: one on a read-only mount is
+// passed over by the lock and the address alike, so both always stand in one folder.
+bool admiteEscritura(const QString& carpeta)
+{
+    return ::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
 QStringList Instancia::carpetas()
 {
     QStringList lista;
     // Every place depends only on the user and on what the machine holds, never on the
     // environment: a start with XDG_RUNTIME_DIR or TMPDIR and one without find the same.
-    if (const QString enCasa = carpetaEnCasa(); !enCasa.isEmpty())
+    if (const QString enCasa = carpetaEnCasa(); !enCasa.isEmpty() && admiteEscritura(enCasa))
         lista << enCasa;
     // Where the home folder takes nothing: the session's runtime folder, which the system
     // makes for the user alone.
-    if (const QString runtime = QStringLiteral("/run/user/%1").arg(::getuid()); esPrivada(runtime, false))
+    if (const QString runtime = QStringLiteral("/run/user/%1").arg(::getuid()); esPrivada(runtime, false) && admiteEscritura(runtime))
         lista << runtime;
     // Then a folder of this user's in the temporary folder. Anyone can make one under a
     // name computed from the user first: the next names are tried after it.
     const QString base = QStringLiteral("/tmp/quilvano-") + QString::number(::getuid());
     for (int n = 0; n < 10; ++n) {
         const QString carpeta = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (esPrivada(carpeta, true)) {
+        if (esPrivada(carpeta, true) && admiteEscritura(carpeta)) {
             lista << carpeta;
             break;
         }

@@ -56,11 +56,17 @@ public:
         p->setWorkingDirectory(carpeta.path());
         p->setProcessChannelMode(errores ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->start(RutasDePruebas::binario(), argumentos);
+        if (envoltura.isEmpty())
+            p->start(RutasDePruebas::binario(), argumentos);
+        else
+            p->start(envoltura.front(), envoltura.mid(1) + QStringList{RutasDePruebas::binario()} + argumentos);
         return p;
     }
 
     QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
+
+    // A program and arguments the program is started through, when not empty.
+    QStringList envoltura;
 
     QStringList recientes() const
     {
@@ -297,6 +303,39 @@ private slots:
             dos.insert(QStringLiteral("QUILVANO_CARPETA"), e.carpeta.path() + QStringLiteral("/./"));
         }
         elSegundoSeEntregaAlPrimero(e, uno, dos);
+    }
+
+    // A home folder mounted read-only, where the program's state folder was made on an
+    // earlier day: the lock and the address both go to the next folder, and a second start
+    // still reaches the first. Each start runs in a mount namespace of its own where the
+    // home folder is read-only; the rest of the machine is as it is.
+    void unaCasaDeSoloLecturaNoSeparaLosArranques()
+    {
+        const passwd* yo = ::getpwuid(::getuid());
+        if (::getuid() != 0 || !yo || QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+            QSKIP("needs the super-user and mount namespaces");
+        const QString casa = QFile::decodeName(yo->pw_dir);
+        QVERIFY(QDir().mkpath(casa + QStringLiteral("/.local/state/quilvano")));
+        Entorno e;
+        e.envoltura = {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\""), casa};
+        const QString a = e.ruta(QStringLiteral("A.qlv")), b = e.ruta(QStringLiteral("B.qlv"));
+        Archivo::guardar(Ejemplos::casaReforma(), a, Archivo::Paquete::nuevo);
+        Proyecto otro = Ejemplos::casaReforma();
+        otro.id = QUuid::createUuid();
+        Archivo::guardar(otro, b, Archivo::Paquete::nuevo);
+
+        std::unique_ptr<QProcess> primero = e.lanzar({a});
+        const std::shared_ptr<void> alFinal(nullptr, [&](void*) { terminar(*primero); });
+        QVERIFY(primero->waitForStarted());
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(a); }, 60000), "the first start did not open its package");
+        std::unique_ptr<QProcess> segundo = e.lanzar({b}, true);
+        const std::shared_ptr<void> alFinalDelSegundo(nullptr, [&](void*) { terminar(*segundo); });
+        QVERIFY2(segundo->waitForFinished(60000), "two programs run on one projects folder");
+        QVERIFY2(segundo->exitStatus() == QProcess::NormalExit && segundo->exitCode() == 0,
+                 segundo->readAllStandardError().constData());
+        QVERIFY2(QTest::qWaitFor([&] { return e.recientes().contains(b); }, 30000), "the package was not handed over");
+        QCOMPARE(primero->state(), QProcess::Running);
     }
 
     // The lock goes with the program: a clean end leaves no file of its in the user's

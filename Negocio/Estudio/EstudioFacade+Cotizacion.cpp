@@ -47,7 +47,7 @@ void convertir(Cotizacion& c, const QString& moneda, double tipo)
 // A new quotation takes its concepts, folio and exclusions from the settings and the
 // catalogue, whose texts have no cap of their own: each is cut short to a line of the
 // project's document, which would refuse it.
-Cotizacion enUnaLinea(Cotizacion c)
+Cotizacion textosAcortados(Cotizacion c)
 {
     for (Cotizacion::Partida& partida : c.partidas) {
         partida.concepto = Archivo::acortado(partida.concepto);
@@ -106,7 +106,7 @@ std::optional<Cotizacion> EstudioFacade::cotizacion() const
     if (!version || version->piezas.empty())
         return std::nullopt;
     const auto& d = Ajustes::compartidos().d();
-    Cotizacion c = enUnaLinea(Cotizacion::desde(*version, folioNuevo(), d.margen, d.manoDeObraPorDia, d.anticipo,
+    Cotizacion c = textosAcortados(Cotizacion::desde(*version, folioNuevo(), d.margen, d.manoDeObraPorDia, d.anticipo,
                                                 d.vigenciaDias, d.iva, d.ivaIncluido, d.exclusionesPorOmision));
     c.moneda = Formato::moneda();
     c.tipoDeCambio = 1;
@@ -209,7 +209,7 @@ void EstudioFacade::rehacerCotizacion()
     for (const auto& [texto, excluido] : vieja.exclusiones)
         if (excluido)
             excluir << texto;
-    Cotizacion nueva = enUnaLinea(Cotizacion::desde(*version, vieja.folio, vieja.margen, d.manoDeObraPorDia, vieja.anticipo,
+    Cotizacion nueva = textosAcortados(Cotizacion::desde(*version, vieja.folio, vieja.margen, d.manoDeObraPorDia, vieja.anticipo,
                                                     vieja.vigenciaDias, vieja.iva, d.ivaIncluido, excluir));
     nueva.porEtapas = vieja.porEtapas;
     const bool convertida = vieja.moneda && vieja.tipoDeCambio && *vieja.tipoDeCambio > 0 && *vieja.tipoDeCambio != 1;

@@ -23,8 +23,9 @@ std::optional<Recinto> recintoDe(const Proyecto& proyecto, const EventoDelHistor
         return std::nullopt;
     }
     // As the reader refuses an outline without a height, an outline that crosses itself
-    // or holds no floor is not brought back: no plan edit makes one, and every volume,
-    // area and band figure after it would read as met over nothing.
+    // or holds no floor is not brought back: no plan edit makes one (the check is the
+    // plan's own for an edited outline), and every volume, area and band figure after it
+    // would read as met over nothing.
     if (recinto && !recinto->vertices.empty() && !Geometria::esValido(recinto->vertices, recinto->vertices))
         return std::nullopt;
     return recinto;

@@ -263,6 +263,8 @@ private slots:
         const std::optional<Punto> puesta = e.proyecto()->recinto().escucha;
         QVERIFY(puesta && puesta != antes);
         pulsar(ventana, Qt::Key_S);
+        // The save is written on its own thread: the key hands it over, the disk follows.
+        QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente(), 10000);
         QCOMPARE(escuchaGuardada(paquete), puesta);
         pulsar(ventana, Qt::Key_Z);
         QCOMPARE(e.proyecto()->recinto().escucha, antes);

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("conAno");
         QTest::newRow("es") << "es" << "18 sept" << "18 sept 2026";
         QTest::newRow("en") << "en" << "Sep 18" << "Sep 18, 2026";
-        QTest::newRow("de") << "de" << "18 Sept" << "18 Sept 2026";
+        QTest::newRow("de") << "de" << "18. Sept." << "18. Sept. 2026";
         QTest::newRow("ja") << "ja" << QString::fromUtf8("9月18日") << QString::fromUtf8("2026年9月18日");
         QTest::newRow("ko") << "ko" << QString::fromUtf8("9월 18일") << QString::fromUtf8("2026년 9월 18일");
     }

@@ -1,5 +1,6 @@
 // One project measured before and after its treatment, and the places that show its
-// Schroeder frequency, its noise margin and its band counts: the study window's analysis
+// Schroeder frequencies (the open set's and the job's promise's), its noise margin and its
+// band counts: the study window's analysis
 // as it draws it, its status bar and band mixer in analysis and design, the design's
 // before-and-after chart and what its inspector says the proposal promises, the take
 // window's finished take, the verification dialog, the report with its annex and the act. Each place must read the figure its
@@ -125,7 +126,7 @@ enum class Lugar {
     acta,
 };
 
-enum class Cantidad { schroeder, margen, bandasAnalisis, bandasDiseno, bandasPrometidas, promesa };
+enum class Cantidad { schroeder, schroederDelTrabajo, margen, bandasAnalisis, bandasDiseno, bandasPrometidas, promesa };
 
 } // namespace
 
@@ -221,6 +222,7 @@ class PruebaUnaCifra : public QObject {
     {
         switch (cantidad) {
         case Cantidad::schroeder: return {QString::number(Tratamiento::schroederEnHercios(e.schroederMedido()))};
+        case Cantidad::schroederDelTrabajo: return {QString::number(Tratamiento::schroederEnHercios(e.promesa().schroeder))};
         case Cantidad::margen: {
             // The smallest margin of the first take of the last set, as the annex gives it.
             const std::vector<double>& m = e.proyecto()->barridos.back().tomas.front().margen;
@@ -235,10 +237,14 @@ class PruebaUnaCifra : public QObject {
         case Cantidad::bandasDiseno:
             return {QString::number(e.bandasDentro(e.prediccion())), QString::number(Cifras::bandasQueCuentan(e))};
         case Cantidad::promesa: {
-            // Today as the analysis counts it, the active proposal as the design counts it,
-            // over the bands the design counts.
-            const QStringList hoy = cifra(e, Cantidad::bandasAnalisis), prometidas = cifra(e, Cantidad::bandasDiseno);
-            return {hoy.front(), prometidas.front(), prometidas.back()};
+            // Today is the set the promise stands on (the one before the works), the active
+            // proposal as the design counts it, both over the bands the design counts.
+            std::vector<double> hoy(Bandas::cuantas, 0.0);
+            const auto medido = e.medidoDeLaPromesa();
+            for (size_t i = 0; medido && i < hoy.size() && i < medido->tiempo.size(); ++i)
+                hoy[i] = medido->tiempo[i].value_or(0.0);
+            const QStringList prometidas = cifra(e, Cantidad::bandasDiseno);
+            return {QString::number(e.bandasDentro(hoy)), prometidas.front(), prometidas.back()};
         }
         case Cantidad::bandasPrometidas: {
             const auto bandas = Cifras::bandasVerificadas(e);
@@ -260,9 +266,9 @@ private Q_SLOTS:
         using C = Cantidad;
         using L = Lugar;
         QTest::newRow("Schroeder · análisis, modos") << C::schroeder << L::analisisModos << "Schroeder %1 Hz · medida";
-        QTest::newRow("Schroeder · verificación") << C::schroeder << L::verificacion << "Debajo de %1 Hz";
-        QTest::newRow("Schroeder · informe") << C::schroeder << L::informe << "Debajo de %1 Hz mandan los modos";
-        QTest::newRow("Schroeder · diseño, antes y después") << C::schroeder << L::disenoAntesYDespues << "\nSchroeder %1 Hz · medida\n";
+        QTest::newRow("Schroeder · verificación") << C::schroederDelTrabajo << L::verificacion << "Debajo de %1 Hz";
+        QTest::newRow("Schroeder · informe") << C::schroederDelTrabajo << L::informe << "Debajo de %1 Hz mandan los modos";
+        QTest::newRow("Schroeder · diseño, antes y después") << C::schroederDelTrabajo << L::disenoAntesYDespues << "\nSchroeder %1 Hz · medida\n";
         QTest::newRow("margen · anexo") << C::margen << L::informe << "margen mín. %1";
         QTest::newRow("margen · ventana de toma") << C::margen << L::ventanaDeToma << "\n%1\n";
         QTest::newRow("bandas · barra de análisis") << C::bandasAnalisis << L::analisisBarra << "%1 de %2";
@@ -290,13 +296,15 @@ private Q_SLOTS:
     }
 
     // The project is one where the figures could part: margins past what a microphone
-    // shows, a Schroeder frequency from the after set, counts that differ by view.
+    // shows, the open set's Schroeder frequency (after) apart from the promise's (before),
+    // counts that differ by view.
     void elProyectoSePrestaALaPrueba()
     {
         Estudio b(medido());
         EstudioFacade& e = b.m();
         QCOMPARE(cifra(e, Cantidad::margen), QStringList{QStringLiteral("> 90 dB")});
         QVERIFY(std::abs(e.schroederMedido() - 2000 * std::sqrt(0.46 / 60)) < 1);
+        QVERIFY(std::abs(e.promesa().schroeder - 2000 * std::sqrt(1.1 / 60)) < 1);
         QVERIFY(Cifras::bandasVerificadas(e).size() > 0);
     }
 };

@@ -18,12 +18,12 @@
 #include "Negocio/Actualizador/Actualizador.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Ajustes/Ajustes.h"
+#include "Negocio/Ajustes/RutasDeAudio.h"
 #include "Negocio/Archivo/Archivo.h"
 #include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
-#include "Nucleo/Audio/Dispositivo.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Audio/VigiaDePulso.h"
 #include "Pantallas/Informe/DelEstudio.h"
@@ -143,7 +143,7 @@ void Delegado::arrancar()
     estudio_->vigilarElMicrofono();
     BarraFina::vigilar();
     // 9. Audio routing from the settings.
-    rutasDeAudio();
+    ponerRutasDeAudio(estudio_->tomador(), Ajustes::compartidos().d());
     // 10. Samples written into the projects folder.
     if (opciones_.sembrar)
         sembrar();
@@ -217,26 +217,6 @@ void Delegado::arrancar()
             });
         });
     }
-}
-
-void Delegado::rutasDeAudio()
-{
-    const Ajustes::Datos& d = Ajustes::compartidos().d();
-    Tomador& tomador = estudio_->tomador();
-    tomador.setCanal(int(std::max<qint64>(d.canalDeEntrada, 1) - 1));
-    if (!d.entradaNombre && !d.salidaNombre)
-        return;
-    const std::vector<Dispositivo> todos = Dispositivo::todos();
-    const auto buscar = [&](const QString& nombre, bool entrada) -> std::optional<QString> {
-        for (const Dispositivo& x : todos)
-            if (x.nombre == nombre && (entrada ? x.entradas : x.salidas) > 0)
-                return x.id;
-        return std::nullopt;
-    };
-    if (d.entradaNombre)
-        tomador.setEntradaID(buscar(*d.entradaNombre, true));
-    if (d.salidaNombre)
-        tomador.setSalidaID(buscar(*d.salidaNombre, false));
 }
 
 void Delegado::sembrar()

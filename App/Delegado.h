@@ -48,7 +48,6 @@ private:
     void sembrarLargos();
     void sembrarProyectos(const std::vector<Proyecto>& proyectos);
     void primeraVentana();
-    void rutasDeAudio();
     void programarAjustesYPdf();
 
     QStringList argumentos_;

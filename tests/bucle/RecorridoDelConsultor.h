@@ -42,17 +42,33 @@ inline QString paquete()
     return carpetaDeProyectos() + QLatin1Char('/') + nombreDelProyecto + QStringLiteral(".qlv");
 }
 
-// Settings of this run only, with no chime or desktop notice at the end of a position.
-inline void preparar(const QTemporaryDir& preferencias)
+// The settings the measuring program's sittings share, as a person's stay between two
+// days of work.
+inline QString carpetaDeAjustes()
+{
+    const QString servidor = Salas::carpetaCompartida();
+    return servidor.isEmpty() ? QString() : servidor + QStringLiteral("/recorrido-del-consultor-ajustes");
+}
+
+// Settings in `carpeta`, emptied first when `deCero`, with no chime or desktop notice at
+// the end of a position.
+inline void preparar(const QString& carpeta, bool deCero)
 {
     qputenv("QUILVANO_CARPETA", carpetaDeProyectos().toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias.path());
-    QSettings().clear();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, carpeta);
+    if (deCero)
+        QSettings().clear();
     Ajustes& a = Ajustes::compartidos();
     a.asignar(&Ajustes::Datos::sonarAlTerminar, false);
     a.asignar(&Ajustes::Datos::avisarAlTerminar, false);
     a.asignar(&Ajustes::Datos::mostrarLaGuia, false);
+}
+
+// Settings of this run only.
+inline void preparar(const QTemporaryDir& preferencias)
+{
+    preparar(preferencias.path(), true);
 }
 
 // A button on screen by its title: the design's buttons and the plain ones. A design

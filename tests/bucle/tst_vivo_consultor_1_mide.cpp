@@ -1,16 +1,19 @@
 // The consultant's road through the program's windows and the test sound server's dry
-// studio, first half, clicking what a person sees: a control room from its template in
-// the start window, the studio's microphone and the test loudspeaker chosen in the
-// settings, two loudspeakers drawn on the plan, the proposed positions accepted, the
-// background noise, and a take at every position through the take window until the run
-// closes on the analysis, whose decay per band is the room's. The package it leaves is
-// where tst_vivo_consultor_2_entrega goes on.
+// studio, first half, clicking what a person sees. One sitting: a control room from its
+// template in the start window, the studio's microphone and the test loudspeaker chosen
+// in the settings, two loudspeakers drawn on the plan, the proposed positions accepted,
+// the background noise and the first position's takes. The next sitting opens the package
+// again and takes every other position through the take window until the run closes on
+// the analysis, whose decay per band is the room's. The package it leaves is where
+// tst_vivo_consultor_2_entrega goes on. Each sitting is a CTest entry of its own, so that
+// each stays well under a minute on a busy machine.
 
 #include "Interrumpida.h"
 #include "MedirEnLaSala.h"
 #include "RecorridoDelConsultor.h"
 #include "Salas.h"
 
+#include "Negocio/Ajustes/RutasDeAudio.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Estudio/CajaDeHerramientas.h"
 #include "Pantallas/Estudio/VentanaEstudio.h"
@@ -22,6 +25,7 @@
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Plano/Plano.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "tests/PartesDelPrograma.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +39,6 @@ using namespace RecorridoDelConsultor;
 
 class VivoConsultorMide : public QObject {
     Q_OBJECT
-    QTemporaryDir preferencias;
     QElapsedTimer reloj;
 
     static QString descripcion(const EstadoDePosicion& estado)
@@ -88,6 +91,28 @@ class VivoConsultorMide : public QObject {
         QVERIFY2(e.estado(n).completa(), qPrintable(descripcion(e.estado(n))));
     }
 
+    // What the steps list's "Medir en la posición …" leads to: the field at once when the
+    // run has its checks and noise, else the checks, where "Empezar a medir" measures the
+    // background noise when the run asks for it (then says so in `conRuido`) and the plan
+    // goes on at the position.
+    void desdeLaRevision(EstudioFacade& e, const Ventanas& v, QWidget* ventana, bool& conRuido)
+    {
+        conRuido = false;
+        QTRY_VERIFY(enLaToma<AntesDeMedir>(v) || enLaToma<ModoCampo>(v));
+        auto* antes = enLaToma<AntesDeMedir>(v);
+        if (!antes)
+            return;
+        QVERIFY(antes->empezar()->isEnabled());
+        const size_t ruidos = e.proyecto()->ruidos.size();
+        PULSAR(antes->empezar());
+        if (!e.mostrandoRuido())
+            return;
+        QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo() && e.proyecto()->ruidos.size() > ruidos; }, 20000));
+        conRuido = true;
+        asentar();
+        ESPERAR_Y_PULSAR(boton(ventana, QStringLiteral("Seguir con el plan")));
+    }
+
     // A device from one of the audio page's menus, as a person picks it.
     void elegir(const Ventanas& v, const QString& cual, const QString& dispositivo)
     {
@@ -119,15 +144,23 @@ private Q_SLOTS:
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY2(QFile::exists(Salas::archivo(Salas::estudio)),
                  "El servidor de sonido de prueba no tiene salas: arráncalo con scripts/sonido.sh");
-        QDir(carpetaDeProyectos()).removeRecursively();
-        QVERIFY(QDir().mkpath(carpetaDeProyectos()));
-        preparar(preferencias);
+        // The second sitting run alone goes on from what the first left: its package and
+        // its settings. Otherwise the road starts from nothing.
+        const QStringList argumentos = QCoreApplication::arguments();
+        const bool soloLaSegunda = argumentos.contains(QStringLiteral("deLaSegundaPosicionAlAnalisis"))
+                                   && !argumentos.contains(QStringLiteral("delProyectoNuevoALaPrimeraPosicion"));
+        if (!soloLaSegunda) {
+            QDir(carpetaDeProyectos()).removeRecursively();
+            QDir(carpetaDeAjustes()).removeRecursively();
+        }
+        QVERIFY(QDir().mkpath(carpetaDeProyectos()) && QDir().mkpath(carpetaDeAjustes()));
+        preparar(carpetaDeAjustes(), !soloLaSegunda);
         // Short sweeps keep the road within a minute; the noise is the shortest allowed.
         Ajustes::compartidos().asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 10.0);
     }
 
-    void delProyectoNuevoAlAnalisis()
+    void delProyectoNuevoALaPrimeraPosicion()
     {
         reloj.start();
         const Salas::Sala sala = Salas::estudio;
@@ -216,22 +249,68 @@ private Q_SLOTS:
         QVERIFY(e.proyecto()->plan.aceptado);
         marca(reloj, QStringLiteral("plan de %1 posiciones aceptado").arg(posiciones));
 
-        // Measuring from the steps list: the checks, the background noise, the field.
+        // Measuring from the steps list: the checks, the background noise, the field, and
+        // the first position's takes.
         seguirElPaso(e, v, QStringLiteral("Medir en la posición 1"));
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(enLaToma<AntesDeMedir>(v));
-        auto* antes = enLaToma<AntesDeMedir>(v);
-        QVERIFY(antes->empezar()->isEnabled());
-        PULSAR(antes->empezar());
-        QVERIFY(QTest::qWaitFor([&] { return !e.midiendoAlgo() && !e.proyecto()->ruidos.empty(); }, 20000));
-        asentar();
+        bool conRuido = false;
+        desdeLaRevision(e, v, ventana, conRuido);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(conRuido);
         marca(reloj, QStringLiteral("ruido de fondo NC-%1").arg(e.proyecto()->ruidos.back().nc));
-        ESPERAR_Y_PULSAR(boton(ventana, QStringLiteral("Seguir con el plan")));
+        medirAqui(e, v, 1);
+        if (QTest::currentTestFailed())
+            return;
+        marca(reloj, QStringLiteral("posición 1 medida"));
 
-        // A take at every position, going on with the take window's default button; after
-        // the last one the same button closes the run.
-        for (qint64 n = 1; n <= posiciones; ++n) {
+        // The sitting ends with the take on disk.
+        QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente() && e.activo() && !e.activo()->sucio, 10000);
+        QCOMPARE(e.activo()->archivo, std::optional<QString>(paquete()));
+    }
+
+    void deLaSegundaPosicionAlAnalisis()
+    {
+        reloj.start();
+        const Salas::Sala sala = Salas::estudio;
+        const auto archivo = MedirEnLaSala::bandasDelArchivo(Salas::archivo(sala));
+        QVERIFY(archivo);
+        QVERIFY2(QFile::exists(paquete()), "Sin el proyecto de la primera sesión: corre antes delProyectoNuevoALaPrimeraPosicion");
+
+        // The package opened again, with the settings the first sitting chose.
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        // As every start does, the take gets the devices the settings name.
+        ponerRutasDeAudio(e.tomador(), Ajustes::compartidos().d());
+        v.abrirPaquetes({paquete()});
+        asentar();
+        QVERIFY(e.proyecto() && v.ventanaEstudio() && v.ventanaEstudio()->isVisible());
+        QCOMPARE(e.proyecto()->nombre, nombreDelProyecto);
+        QCOMPARE(e.tomador().entradaID(), Salas::entrada(sala));
+        QVERIFY(e.medida(1));
+        auto* ventana = v.ventanaEstudio()->findChild<VentanaEstudio*>();
+        QVERIFY(ventana);
+        const qint64 posiciones = qint64(e.proyecto()->plan.posiciones.size());
+        QVERIFY(posiciones > 1);
+        marca(reloj, QStringLiteral("proyecto abierto otra vez"));
+
+        // The steps list goes on at the next position; the checks come first, with the
+        // noise again if the run asks for it.
+        seguirElPaso(e, v, QStringLiteral("Medir en la posición 2"));
+        if (QTest::currentTestFailed())
+            return;
+        bool conRuido = false;
+        desdeLaRevision(e, v, ventana, conRuido);
+        if (QTest::currentTestFailed())
+            return;
+        if (conRuido)
+            marca(reloj, QStringLiteral("ruido de fondo otra vez, NC-%1").arg(e.proyecto()->ruidos.back().nc));
+
+        // A take at every other position, going on with the take window's default button;
+        // after the last one the same button closes the run.
+        for (qint64 n = 2; n <= posiciones; ++n) {
             medirAqui(e, v, n);
             if (QTest::currentTestFailed())
                 return;
@@ -267,6 +346,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente() && e.activo() && !e.activo()->sucio, 10000);
         QCOMPARE(e.activo()->archivo, std::optional<QString>(paquete()));
     }
+
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 
 // The windows are painted, so this program needs a GUI application; like the other live

@@ -208,10 +208,15 @@ private Q_SLOTS:
         QVERIFY(t);
         QVERIFY2(std::fabs(*t / ((s.tiempos[3] + s.tiempos[4]) / 2) - 1) < 0.05, qPrintable(QString::number(*t)));
 
-        // The report says the room was measured, with the analysis' figures.
+        // The report says the room was measured, with the analysis' figures: each band's
+        // T20, else (a band whose T20 every take refused) its T30, marked as such.
         const EntradaDelInforme entrada = EntradaDelInforme::desde(*e.proyecto(), Ajustes::compartidos().d());
         QVERIFY(entrada.medido);
-        QCOMPARE(*entrada.medido, medido->t20);
+        QCOMPARE(*entrada.medido, medido->tiempo);
+        QCOMPARE(entrada.medidoConT30, medido->conT30);
+        for (std::size_t k = 0; k < 8; ++k)
+            if (medido->t20[k])
+                QVERIFY(!entrada.medidoConT30[k] && (*entrada.medido)[k] == medido->t20[k]);
         const QString texto = textoDelInforme(Informe::documento(entrada), carpeta.path());
         QVERIFY(!texto.isEmpty());
         QVERIFY(!texto.contains(QStringLiteral("El cuarto todavía no se mide.")));

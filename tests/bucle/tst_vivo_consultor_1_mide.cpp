@@ -2,11 +2,11 @@
 // studio, first half, clicking what a person sees. One sitting: a control room from its
 // template in the start window, the studio's microphone and the test loudspeaker chosen
 // in the settings, two loudspeakers drawn on the plan, the proposed positions accepted,
-// the background noise and the first position's takes. The next sitting opens the package
-// again and takes every other position through the take window until the run closes on
-// the analysis, whose decay per band is the room's. The package it leaves is where
-// tst_vivo_consultor_2_entrega goes on. Each sitting is a CTest entry of its own, so that
-// each stays well under a minute on a busy machine.
+// the background noise. The next sitting opens the package again and takes every position
+// through the take window until the run closes on the analysis, whose decay per band is
+// the room's. The package it leaves is where tst_vivo_consultor_2_entrega goes on. Each
+// sitting is a CTest entry of its own, so that each stays well under a minute on a busy
+// machine.
 
 #include "Interrumpida.h"
 #include "MedirEnLaSala.h"
@@ -91,13 +91,16 @@ class VivoConsultorMide : public QObject {
         QVERIFY2(e.estado(n).completa(), qPrintable(descripcion(e.estado(n))));
     }
 
-    // What the steps list's "Medir en la posición …" leads to: the field at once when the
-    // run has its checks and noise, else the checks, where "Empezar a medir" measures the
-    // background noise when the run asks for it (then says so in `conRuido`) and the plan
-    // goes on at the position.
-    void desdeLaRevision(EstudioFacade& e, const Ventanas& v, QWidget* ventana, bool& conRuido)
+    // The steps list's "Medir en la posición `n`", and what it leads to: the field at once
+    // when the run has its checks and noise, else the checks, where "Empezar a medir"
+    // measures the background noise when the run asks for it (then says so in `conRuido`)
+    // and the plan goes on at the position.
+    void alCampo(EstudioFacade& e, const Ventanas& v, QWidget* ventana, qint64 n, bool& conRuido)
     {
         conRuido = false;
+        seguirElPaso(e, v, QStringLiteral("Medir en la posición %1").arg(n));
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(enLaToma<AntesDeMedir>(v) || enLaToma<ModoCampo>(v));
         auto* antes = enLaToma<AntesDeMedir>(v);
         if (!antes)
@@ -147,8 +150,8 @@ private Q_SLOTS:
         // The second sitting run alone goes on from what the first left: its package and
         // its settings. Otherwise the road starts from nothing.
         const QStringList argumentos = QCoreApplication::arguments();
-        const bool soloLaSegunda = argumentos.contains(QStringLiteral("deLaSegundaPosicionAlAnalisis"))
-                                   && !argumentos.contains(QStringLiteral("delProyectoNuevoALaPrimeraPosicion"));
+        const bool soloLaSegunda = argumentos.contains(QStringLiteral("deLaPrimeraPosicionAlAnalisis"))
+                                   && !argumentos.contains(QStringLiteral("delProyectoNuevoAlRuidoDeFondo"));
         if (!soloLaSegunda) {
             QDir(carpetaDeProyectos()).removeRecursively();
             QDir(carpetaDeAjustes()).removeRecursively();
@@ -160,7 +163,7 @@ private Q_SLOTS:
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 10.0);
     }
 
-    void delProyectoNuevoALaPrimeraPosicion()
+    void delProyectoNuevoAlRuidoDeFondo()
     {
         reloj.start();
         const Salas::Sala sala = Salas::estudio;
@@ -249,34 +252,27 @@ private Q_SLOTS:
         QVERIFY(e.proyecto()->plan.aceptado);
         marca(reloj, QStringLiteral("plan de %1 posiciones aceptado").arg(posiciones));
 
-        // Measuring from the steps list: the checks, the background noise, the field, and
-        // the first position's takes.
-        seguirElPaso(e, v, QStringLiteral("Medir en la posición 1"));
-        if (QTest::currentTestFailed())
-            return;
+        // Measuring from the steps list: the checks, the background noise, the field.
         bool conRuido = false;
-        desdeLaRevision(e, v, ventana, conRuido);
+        alCampo(e, v, ventana, 1, conRuido);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(conRuido);
+        QTRY_VERIFY(enLaToma<ModoCampo>(v));
         marca(reloj, QStringLiteral("ruido de fondo NC-%1").arg(e.proyecto()->ruidos.back().nc));
-        medirAqui(e, v, 1);
-        if (QTest::currentTestFailed())
-            return;
-        marca(reloj, QStringLiteral("posición 1 medida"));
 
-        // The sitting ends with the take on disk.
+        // The sitting ends with the noise on disk.
         QTRY_VERIFY_WITH_TIMEOUT(!e.guardadoPendiente() && e.activo() && !e.activo()->sucio, 10000);
         QCOMPARE(e.activo()->archivo, std::optional<QString>(paquete()));
     }
 
-    void deLaSegundaPosicionAlAnalisis()
+    void deLaPrimeraPosicionAlAnalisis()
     {
         reloj.start();
         const Salas::Sala sala = Salas::estudio;
         const auto archivo = MedirEnLaSala::bandasDelArchivo(Salas::archivo(sala));
         QVERIFY(archivo);
-        QVERIFY2(QFile::exists(paquete()), "Sin el proyecto de la primera sesión: corre antes delProyectoNuevoALaPrimeraPosicion");
+        QVERIFY2(QFile::exists(paquete()), "Sin el proyecto de la primera sesión: corre antes delProyectoNuevoAlRuidoDeFondo");
 
         // The package opened again, with the settings the first sitting chose.
         EstudioFacade e;
@@ -289,28 +285,24 @@ private Q_SLOTS:
         QVERIFY(e.proyecto() && v.ventanaEstudio() && v.ventanaEstudio()->isVisible());
         QCOMPARE(e.proyecto()->nombre, nombreDelProyecto);
         QCOMPARE(e.tomador().entradaID(), Salas::entrada(sala));
-        QVERIFY(e.medida(1));
+        QVERIFY(!e.proyecto()->ruidos.empty());
         auto* ventana = v.ventanaEstudio()->findChild<VentanaEstudio*>();
         QVERIFY(ventana);
         const qint64 posiciones = qint64(e.proyecto()->plan.posiciones.size());
-        QVERIFY(posiciones > 1);
         marca(reloj, QStringLiteral("proyecto abierto otra vez"));
 
-        // The steps list goes on at the next position; the checks come first, with the
+        // The steps list goes on at the first position; the checks come first, with the
         // noise again if the run asks for it.
-        seguirElPaso(e, v, QStringLiteral("Medir en la posición 2"));
-        if (QTest::currentTestFailed())
-            return;
         bool conRuido = false;
-        desdeLaRevision(e, v, ventana, conRuido);
+        alCampo(e, v, ventana, 1, conRuido);
         if (QTest::currentTestFailed())
             return;
         if (conRuido)
             marca(reloj, QStringLiteral("ruido de fondo otra vez, NC-%1").arg(e.proyecto()->ruidos.back().nc));
 
-        // A take at every other position, going on with the take window's default button;
-        // after the last one the same button closes the run.
-        for (qint64 n = 2; n <= posiciones; ++n) {
+        // A take at every position, going on with the take window's default button; after
+        // the last one the same button closes the run.
+        for (qint64 n = 1; n <= posiciones; ++n) {
             medirAqui(e, v, n);
             if (QTest::currentTestFailed())
                 return;

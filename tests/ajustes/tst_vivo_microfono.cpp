@@ -168,7 +168,16 @@ private Q_SLOTS:
         area->ensureWidgetVisible(boton, 0, 0);
         const int desplazado = barra->value();
         QVERIFY2(desplazado > 0, "the page does not scroll at this size: the case proves nothing");
-        const QPoint donde = boton->mapTo(ventana_.get(), QPoint(0, 0));
+        // Where the button rests once the page has taken in the devices the server reported
+        // (a loaded machine reports them late): where a person's pointer would be.
+        QPoint donde = boton->mapTo(ventana_.get(), QPoint(0, 0));
+        for (int quieto = 0; quieto < 3;) {
+            QTest::qWait(100);
+            const QPoint ahora = boton->mapTo(ventana_.get(), QPoint(0, 0));
+            quieto = ahora == donde ? quieto + 1 : 0;
+            donde = ahora;
+        }
+        QCOMPARE(barra->value(), desplazado);
         PULSAR(boton);
         QCOMPARE(QApplication::focusWidget(), boton);
         QCOMPARE(barra->value(), desplazado);

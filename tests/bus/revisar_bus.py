@@ -97,8 +97,9 @@ def todos():
 
 
 # At most this many states a part, so that one stays well under a minute on a busy
-# two-core machine (a start costs a few seconds there).
-POR_PARTE = 4
+# machine (a start costs a few seconds on two cores, and ten or more when every core is
+# taken: four states a part came to the minute there).
+POR_PARTE = 2
 
 
 def partes():

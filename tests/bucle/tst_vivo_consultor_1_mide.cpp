@@ -147,17 +147,22 @@ private Q_SLOTS:
             QSKIP("Sin servidor de sonido de prueba (PULSE_SERVER)");
         QVERIFY2(QFile::exists(Salas::archivo(Salas::estudio)),
                  "El servidor de sonido de prueba no tiene salas: arráncalo con scripts/sonido.sh");
-        // The second sitting run alone goes on from what the first left: its package and
-        // its settings. Otherwise the road starts from nothing.
-        const QStringList argumentos = QCoreApplication::arguments();
-        const bool soloLaSegunda = argumentos.contains(QStringLiteral("deLaPrimeraPosicionAlAnalisis"))
-                                   && !argumentos.contains(QStringLiteral("delProyectoNuevoAlRuidoDeFondo"));
-        if (!soloLaSegunda) {
+        // The road starts from nothing only where the first sitting runs (named, or the
+        // whole program); any other part goes on from the package and settings it left,
+        // which the entries after it need too.
+        const QStringList funciones = PartesDelPrograma::funciones(*this);
+        bool nombrada = false, laPrimera = false;
+        for (const QString& a : QCoreApplication::arguments()) {
+            nombrada = nombrada || funciones.contains(a);
+            laPrimera = laPrimera || a == QLatin1String("delProyectoNuevoAlRuidoDeFondo");
+        }
+        const bool deCero = laPrimera || !nombrada;
+        if (deCero) {
             QDir(carpetaDeProyectos()).removeRecursively();
             QDir(carpetaDeAjustes()).removeRecursively();
         }
         QVERIFY(QDir().mkpath(carpetaDeProyectos()) && QDir().mkpath(carpetaDeAjustes()));
-        preparar(carpetaDeAjustes(), !soloLaSegunda);
+        preparar(carpetaDeAjustes(), deCero);
         // Short sweeps keep the road within a minute; the noise is the shortest allowed.
         Ajustes::compartidos().asignar(&Ajustes::Datos::duracionDelBarrido, 2.0);
         Ajustes::compartidos().asignar(&Ajustes::Datos::segundosDeRuido, 10.0);

@@ -34,27 +34,22 @@ inline Objetos& objetos()
     return o;
 }
 
-inline void alCrearse(QObject* o)
+// Notes an object made (`vive`) or going, then calls the hook that was there before.
+inline void anotar(QObject* o, bool vive)
 {
     Objetos& t = objetos();
     {
         const std::lock_guard cerrado(t.cerrojo);
-        t.vivos.insert(o);
+        if (vive)
+            t.vivos.insert(o);
+        else
+            t.vivos.erase(o);
     }
-    if (t.crearAntes)
-        reinterpret_cast<void (*)(QObject*)>(t.crearAntes)(o);
+    if (const quintptr antes = vive ? t.crearAntes : t.destruirAntes)
+        reinterpret_cast<void (*)(QObject*)>(antes)(o);
 }
-
-inline void alDestruirse(QObject* o)
-{
-    Objetos& t = objetos();
-    {
-        const std::lock_guard cerrado(t.cerrojo);
-        t.vivos.erase(o);
-    }
-    if (t.destruirAntes)
-        reinterpret_cast<void (*)(QObject*)>(t.destruirAntes)(o);
-}
+inline void alCrearse(QObject* o) { anotar(o, true); }
+inline void alDestruirse(QObject* o) { anotar(o, false); }
 
 } // namespace detalle
 

@@ -5,6 +5,7 @@
 #include "App/Menus.h"
 #include "App/SenalesDeFin.h"
 #include "App/Teclado.h"
+#include "App/TrasElPrimerCuadro.h"
 #include "App/Ventanas.h"
 #include "Dominio/Pasos/Ejemplos.h"
 #include "Herramientas/Arranque/Arranque.h"
@@ -138,7 +139,12 @@ void Delegado::arrancar()
     ventanas_->ponerAcciones(menus_->acciones());
     teclado_ = std::make_unique<TecladoDelEstudio>([] { return Ventanas::compartidas(); });
     qApp->installEventFilter(teclado_.get());
-    barra_ = std::make_unique<BarraDeMenu>(*estudio_);
+    // The tray item asks the desktop for a tray, a blocking round trip: not before the
+    // first frame.
+    TrasElPrimerCuadro::hacer(this, [this] {
+        if (estudio_)
+            barra_ = std::make_unique<BarraDeMenu>(*estudio_);
+    });
     // 7. Devices coming and going.
     estudio_->vigilarElMicrofono();
     BarraFina::vigilar();

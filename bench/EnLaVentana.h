@@ -5,6 +5,7 @@
 
 #include "CpuDelHilo.h"
 #include "Medianas.h"
+#include "TemporizadoresPendientes.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "App/Ventanas.h"
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -65,14 +67,17 @@ inline void pintarLoPendiente()
 
 // What a gesture costs the window's thread until the window is quiet again: the gesture,
 // then the event loop until 300 ms of wall time pass with no paint and no timer firing (a
-// card's fade, a deferred rebuild, a second frame). The clock is the main thread's CPU,
-// and it stops at the end of the last paint or timer; the quiet that follows is checked
-// after it, and not counted. `quieta` says whether the quiet came within `topeMs`.
+// card's fade, a deferred rebuild, a second frame), and then no timer is left started to
+// fire within 5 s (a rebuild deferred longer, an autosave): the loop waits for it. The
+// clock is the main thread's CPU, and it stops at the end of the last paint or timer; the
+// quiet that follows is checked after it, and not counted. `quieta` says whether the quiet
+// came within `topeMs`; else `pendientes` names the timers still waiting then.
 // (The text cursor's blinking is no work of the gesture's: `correr` turns it off.)
 struct Quieta {
     double cpu = 0;      // s, main thread
     double reloj = 0;    // s, wall time to the last paint or timer
     bool quieta = false;
+    QStringList pendientes;
 };
 
 class Actividad : public QObject {
@@ -99,6 +104,20 @@ private:
     const QObject* propio_;
 };
 
+// The timers started and not yet fired, but `propio`, and the CPU spent looking, which is
+// no work of the window's.
+struct Pendientes {
+    QStringList cuales;
+    double cpu = 0;
+};
+inline Pendientes pendientes(const QObject* propio)
+{
+    const double antes = cpuDelHilo();
+    Pendientes p{TemporizadoresPendientes::pendientes(propio), 0};
+    p.cpu = cpuDelHilo() - antes;
+    return p;
+}
+
 inline Quieta hastaQuieta(const std::function<void()>& gesto, int topeMs = 10000)
 {
     // Wakes the wait below while nothing else does; its own ticks are no activity.
@@ -116,24 +135,36 @@ inline Quieta hastaQuieta(const std::function<void()>& gesto, int topeMs = 10000
     fin = cpuDelHilo();
     ultima = reloj.elapsed();
     Quieta q;
+    // The looking for pending timers, up to now and up to the last activity.
+    double buscando = 0, buscandoHastaFin = 0;
+    qint64 ultimaBusqueda = -1;
     while (reloj.elapsed() < topeMs) {
         actividad.hubo = false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (actividad.hubo) {
             fin = cpuDelHilo();
             ultima = reloj.elapsed();
-        } else if (reloj.elapsed() - ultima >= 300) {
-            q.quieta = true;
-            break;
+            buscandoHastaFin = buscando;
+        } else if (reloj.elapsed() - ultima >= 300
+                   && (ultimaBusqueda < ultima || reloj.elapsed() - ultimaBusqueda >= 100)) {
+            ultimaBusqueda = reloj.elapsed();
+            const Pendientes p = pendientes(&pulso);
+            buscando += p.cpu;
+            q.pendientes = p.cuales;
+            if (p.cuales.isEmpty()) {
+                q.quieta = true;
+                break;
+            }
         }
     }
-    q.cpu = fin - inicio;
+    q.cpu = fin - inicio - buscandoHastaFin;
     q.reloj = double(ultima) / 1000;
     return q;
 }
 
-// Runs the event loop until 300 ms pass without a paint (at most a few seconds): the first
-// frame, card fades and background computations settle first.
+// Runs the event loop until 300 ms pass without a paint and no timer is left to fire soon
+// (at most a few seconds): the first frame, card fades, background computations and the
+// autosave settle first.
 inline void esperarQuietud()
 {
     QElapsedTimer reloj;
@@ -144,7 +175,7 @@ inline void esperarQuietud()
         tramo.start();
         while (tramo.elapsed() < 300)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (pinturas.cuantas == 0)
+        if (pinturas.cuantas == 0 && pendientes(nullptr).cuales.isEmpty())
             return;
     }
 }
@@ -233,6 +264,9 @@ inline int correr(int argc, char** argv, const std::function<void(const Medianas
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("PULSE_SERVER", "unix:/nonexistent/quilvano-sin-servidor");
+    // Before any object is made, so that the quiet checks see every timer.
+    if (!TemporizadoresPendientes::seguirObjetos())
+        std::fprintf(stderr, "Esta Qt no deja seguir los objetos: la quietud no mira los temporizadores pendientes.\n");
     QApplication app(argc, argv);
     QApplication::setCursorFlashTime(0);
     benchmark::Initialize(&argc, argv);

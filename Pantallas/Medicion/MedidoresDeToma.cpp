@@ -124,6 +124,7 @@ MedidorConRotulo::MedidorConRotulo(QString rotulo, std::pair<double, double> fra
       barra_(new MedidorDeNivel(this))
 {
     pintarOscuro(barra_);
+    barra_->setFondo(&Fichas::lcd());
     barra_->setSegmentos(48);
     barra_->setAlto(12);
     barra_->setConEscala(true);
@@ -165,12 +166,14 @@ void MedidorConRotulo::ponerNiveles(double nivel, double pico)
     const bool verdeAntes = lecturaVerde();
     nivel_ = nivel;
     pico_ = pico;
-    // The bar repaints itself; of the rest only the read-out follows the level.
+    // The bar repaints itself; of the rest only the read-out follows the level, beside a
+    // label that stays.
     barra_->setNivel(apagado() ? -90 : nivel);
     barra_->setPico(apagado() ? -90 : pico);
-    if (lectura() != antes || lecturaVerde() != verdeAntes)
-        update(0, 0, width(), barra_->y());
-    if (lectura() != antes)
+    const QString ahora = lectura();
+    if (ahora != antes || lecturaVerde() != verdeAntes)
+        update(anchoDelRotulo_, 0, width() - anchoDelRotulo_, barra_->y());
+    if (ahora != antes)
         leer();
 }
 
@@ -224,8 +227,9 @@ void MedidorConRotulo::pintar(QPainter& p)
 {
     // The bar paints itself: a paint of its strip alone (the level moved) draws no text here.
     if (porPintar(QRect(0, 0, width(), barra_->y()))) {
-        TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11), Fichas::texto2(),
-                                TextoDeGrafica::Ancla::inicio);
+        if (porPintar(QRect(0, 0, std::max(anchoDelRotulo_, 1), barra_->y())))
+            anchoDelRotulo_ = int(std::ceil(TextoDeGrafica::dibujar(p, Idioma::traducir(rotulo_), {0, 9}, Dibujo::fuente(11),
+                                                                    Fichas::texto2(), TextoDeGrafica::Ancla::inicio)));
         if (apagado()) {
             const QColor color = modelo_->falloDelMicrofono() ? Fichas::rojo().actual() : Fichas::acentoTexto().actual();
             TextoDeGrafica::dibujar(p, lectura(), {double(width()), 9}, Dibujo::fuente(11.5, QFont::Medium), color,

@@ -80,6 +80,8 @@ private:
     std::pair<double, double> franja_;
     EstudioFacade* modelo_;
     double nivel_ = -90, pico_ = -90;
+    // How far the label reached when last drawn: a read-out that moves repaints beyond it.
+    int anchoDelRotulo_ = 0;
     MedidorDeNivel* barra_;
 };
 

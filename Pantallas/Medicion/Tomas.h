@@ -18,7 +18,9 @@
 class SuperficieOscura : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // It fills all it paints with the dark surface: what lies under it never repaints
+    // for it (a meter's read-out that moves repaints the meter alone).
+    explicit SuperficieOscura(QWidget* padre = nullptr) : QWidget(padre) { setAttribute(Qt::WA_OpaquePaintEvent); }
     // What the screen is there for, where the keyboard starts when it shows; none leaves
     // it to the screen's first control.
     virtual QWidget* accionPrincipal() const { return nullptr; }

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QNativeGestureEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -489,6 +490,28 @@ void Plano::focusOutEvent(QFocusEvent* evento)
 {
     update();
     QWidget::focusOutEvent(evento);
+}
+
+void Plano::hideEvent(QHideEvent* evento)
+{
+    QWidget::hideEvent(evento);
+    QTimer::singleShot(30000, this, [this, vez = ++vecesMostrado_] {
+        if (vez == vecesMostrado_ && !isVisible())
+            soltarDibujos();
+    });
+}
+
+void Plano::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    ++vecesMostrado_;
+}
+
+void Plano::soltarDibujos()
+{
+    dibujadas_ = {};
+    debajos = {};
+    presion.reset();
 }
 
 void Plano::resizeEvent(QResizeEvent*)

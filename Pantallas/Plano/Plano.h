@@ -98,6 +98,8 @@ protected:
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     bool event(QEvent* evento) override;
 
 private:
@@ -242,5 +244,10 @@ private:
         QImage imagen;
     };
     std::optional<Presion> presion;
+    // A plan hidden for a while (another tab, another view) lets its pictures go: each is
+    // the canvas's size, and a window keeps several plans. Coming back soon draws nothing
+    // again; later, once. Counts hides and shows, so that a wait outlived by one is void.
+    quint64 vecesMostrado_ = 0;
+    void soltarDibujos();
     const QImage* presionPara(const Escena& e, double dpr);
 };

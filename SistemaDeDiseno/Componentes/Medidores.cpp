@@ -135,6 +135,13 @@ void MedidorDeNivel::setConEscala(bool si)
     update();
 }
 
+void MedidorDeNivel::setFondo(const ColorDinamico* fondo)
+{
+    fondo_ = fondo;
+    setAttribute(Qt::WA_OpaquePaintEvent, fondo_ != nullptr);
+    update();
+}
+
 double MedidorDeNivel::altoTotal() const
 {
     double debajo = sobresale;
@@ -150,9 +157,56 @@ QSize MedidorDeNivel::sizeHint() const
     return {200, int(std::ceil(altoTotal()))};
 }
 
+void MedidorDeNivel::pintarSegmentos(QPainter& pintor, bool encendidos) const
+{
+    const double w = width();
+    const QRectF barra(0, sobresale, w, alto_);
+    const auto x = [w](double nivel) { return w * fraccion(nivel); };
+    const double ancho = (w - 2.0 * (segmentos_ - 1)) / segmentos_;
+    for (int n = 0; n < segmentos_; ++n) {
+        const double nivel = n * 60.0 / segmentos_ - 60;
+        const QColor color = encendidos ? colorDeTono(tono(nivel, franjaHasta_)).actual()
+                                        : Dibujo::conOpacidad(Fichas::control2().actual(), 0.7);
+        Dibujo::caja(pintor, QRectF(n * (ancho + 2), barra.top(), std::max(0.0, ancho), alto_), 1.5, color);
+    }
+    // The wanted band as a green line under the segments.
+    const double desde = x(franjaDesde_);
+    capsula(pintor, QRectF(desde, barra.bottom() + 7 - 2.5, std::max(0.0, x(franjaHasta_) - desde), 2.5),
+            Fichas::verde().actual());
+}
+
+const MedidorDeNivel::Segmentos& MedidorDeNivel::segmentosPara(double dpr)
+{
+    Segmentos clave;
+    clave.pixeles = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    clave.dpr = dpr;
+    clave.alto = alto_;
+    clave.desde = franjaDesde_;
+    clave.hasta = franjaHasta_;
+    clave.cuantos = segmentos_;
+    for (const ColorDinamico* c : {&Fichas::control2(), &Fichas::verde(), &Fichas::ambar(), &Fichas::rojo()})
+        clave.colores.push_back(c->actual().rgba());
+    if (fondo_)
+        clave.colores.push_back(fondo_->actual().rgba());
+    if (clave == dibujados_)
+        return dibujados_;
+    for (QImage* imagen : {&clave.encendidos, &clave.apagados}) {
+        *imagen = QImage(clave.pixeles, QImage::Format_ARGB32_Premultiplied);
+        imagen->setDevicePixelRatio(dpr);
+        imagen->fill(fondo_ ? fondo_->actual() : QColor(Qt::transparent));
+        QPainter pintor(imagen);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintarSegmentos(pintor, imagen == &clave.encendidos);
+    }
+    dibujados_ = std::move(clave);
+    return dibujados_;
+}
+
 void MedidorDeNivel::paintEvent(QPaintEvent* evento)
 {
     QPainter pintor(this);
+    if (fondo_ && segmentos_ == 0)
+        pintor.fillRect(evento->rect(), fondo_->actual());
     pintor.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const QRectF barra(0, sobresale, w, alto_);
@@ -165,18 +219,18 @@ void MedidorDeNivel::paintEvent(QPaintEvent* evento)
             capsula(pintor, QRectF(barra.left(), barra.top(), lleno, alto_),
                     colorDeTono(tono(nivel_, franjaHasta_)).actual());
     } else {
+        // Lit up to the middle of the gap after the last lit segment.
+        const double dpr = devicePixelRatioF();
+        const Segmentos& s = segmentosPara(dpr);
         const double ancho = (w - 2.0 * (segmentos_ - 1)) / segmentos_;
         const int encendidos = segmentosEncendidos(nivel_, segmentos_);
-        for (int n = 0; n < segmentos_; ++n) {
-            const double nivel = n * 60.0 / segmentos_ - 60;
-            const QColor color = n < encendidos ? colorDeTono(tono(nivel, franjaHasta_)).actual()
-                                                : Dibujo::conOpacidad(Fichas::control2().actual(), 0.7);
-            Dibujo::caja(pintor, QRectF(n * (ancho + 2), barra.top(), std::max(0.0, ancho), alto_), 1.5, color);
-        }
-        // The wanted band as a green line under the segments.
-        const double desde = x(franjaDesde_);
-        capsula(pintor, QRectF(desde, barra.bottom() + 7 - 2.5, std::max(0.0, x(franjaHasta_) - desde), 2.5),
-                Fichas::verde().actual());
+        const int corte = std::clamp(int(std::lround((encendidos * (ancho + 2) - 1) * dpr)), 0, s.pixeles.width());
+        const int alto = s.pixeles.height();
+        if (corte > 0)
+            pintor.drawImage(QRectF(0, 0, corte / dpr, alto / dpr), s.encendidos, QRectF(0, 0, corte, alto));
+        if (corte < s.pixeles.width())
+            pintor.drawImage(QRectF(corte / dpr, 0, (s.pixeles.width() - corte) / dpr, alto / dpr), s.apagados,
+                             QRectF(corte, 0, s.pixeles.width() - corte, alto));
     }
 
     if (nivelSeguro(pico_) > -60) {

@@ -7,6 +7,10 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
+#include <QImage>
+
+#include <vector>
+
 class QGraphicsOpacityEffect;
 
 class MedidorDeNivel : public Componente {
@@ -20,6 +24,9 @@ public:
     void setSegmentos(int segmentos);  // 0 (or less): continuous
     void setAlto(double alto);
     void setConEscala(bool si);
+    // The surface it stands on, which it then paints itself: a level that moves repaints
+    // the bar alone, nothing under it. None: transparent, over whatever its parent paints.
+    void setFondo(const ColorDinamico* fondo);
 
     // Where a level sits along the bar: 0 at −60 dB and below, 1 at 0 dB and above.
     static double fraccion(double nivel);
@@ -41,6 +48,23 @@ private:
     double altoTotal() const;
     // The bar with the peak mark and the band's ticks: what a level moves.
     QRect franjaDeLaBarra() const;
+    // The segments all lit and all dark over the surface, with the band's line, drawn once
+    // per size and colours: a tick copies the two parts of them its level cuts.
+    struct Segmentos {
+        QImage encendidos, apagados;
+        QSize pixeles;
+        double dpr = 0, alto = 0, desde = 0, hasta = 0;
+        int cuantos = 0;
+        std::vector<QRgb> colores;
+        bool operator==(const Segmentos& o) const
+        {
+            return pixeles == o.pixeles && dpr == o.dpr && alto == o.alto && desde == o.desde && hasta == o.hasta
+                   && cuantos == o.cuantos && colores == o.colores;
+        }
+    };
+    const Segmentos& segmentosPara(double dpr);
+    void pintarSegmentos(QPainter& pintor, bool encendidos) const;
+    Segmentos dibujados_;
 
     double nivel_ = -60;
     double pico_ = -60;
@@ -49,6 +73,7 @@ private:
     int segmentos_ = 0;
     double alto_ = 8;
     bool conEscala_ = false;
+    const ColorDinamico* fondo_ = nullptr;
 };
 
 class BarraDeMargen : public Componente {

@@ -25,6 +25,7 @@
 #include "../EnLaToma.h"
 
 #include <typeinfo>
+#include <QPaintEvent>
 #include <QPointer>
 
 using Seleccion = EstudioFacade::Seleccion;
@@ -66,6 +67,30 @@ protected:
 
 private:
     std::function<bool(QWidget*)> cuenta_;
+};
+
+// Counts the paint events of `w` that reach into `zona` while it lives.
+class PinturasSobre : public QObject {
+public:
+    PinturasSobre(QWidget* w, QRect zona) : w_(w), zona_(zona) { w_->installEventFilter(this); }
+    ~PinturasSobre() override
+    {
+        if (w_)
+            w_->removeEventFilter(this);
+    }
+    int cuantas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && static_cast<QPaintEvent*>(evento)->region().intersects(zona_))
+            ++cuantas;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+    QRect zona_;
 };
 
 // Inside `raiz`, `raiz` included.
@@ -280,17 +305,27 @@ private slots:
     }
 
     // The microphone's meter ticks fifty times a second through a sweep. A tick whose level
-    // lights other segments repaints the meter's bar, and whatever lies under it, and nothing
-    // else: no text of the sweep's screen is laid out again, not its phase, progress or
-    // reminder, nor the meters' labels, read-outs and notes, which already showed each level
-    // once.
+    // lights other segments repaints the meter's bar, which paints its own surface, and its
+    // read-out, and nothing else: nothing under them (the sweep's screen, the take window's
+    // frame), nothing behind the take window (the plan, the noise chart), and the read-out's
+    // repaint leaves the bar alone. No text of the sweep's screen is laid out again, not its
+    // phase, progress or reminder, nor the meters' labels, read-outs and notes, which already
+    // showed each level once.
+    void unTicDelMedidorSoloMueveElMedidor_data()
+    {
+        QTest::addColumn<bool>("ruido");
+        QTest::newRow("el plano detrás") << false;
+        QTest::newRow("la gráfica del ruido detrás") << true;
+    }
     void unTicDelMedidorSoloMueveElMedidor()
     {
+        QFETCH(bool, ruido);
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
         TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         m.ponerVista(Vista::medicion);
+        m.ponerMostrandoRuido(ruido);
         m.ponerSeleccion(Seleccion::dePosicion(1));
         esperar(400);
         Tomador& tomador = m.tomador();
@@ -316,11 +351,16 @@ private slots:
         const int dibujados = TextosCompuestos::dibujadosDentroDe(sonando, medidores);
         const int notas = sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas();
 
-        Pinturas deBarra([&](QWidget* w) { return w == sonando->entrada()->barra(); });
+        QWidget* barra = sonando->entrada()->barra();
+        Pinturas deBarra([&](QWidget* w) { return w == barra; });
         Pinturas delResto([&](QWidget* w) {
-            return dentroDe(sonando)(w) && w != sonando && w != sonando->entrada() && w != sonando->entrada()->barra();
+            return dentroDe(sonando)(w) && w != sonando->entrada() && w != barra;
         });
+        Pinturas debajo([&](QWidget* w) { return w != sonando->entrada() && w->isAncestorOf(sonando->entrada()); });
+        PinturasSobre lecturaSobreLaBarra(sonando->entrada(), barra->geometry());
         Pinturas detras([&](QWidget* w) { return w->window() != sonando->window(); });
+        PinturasDelTipo<GraficaDeRuido> graficas;
+        PinturasDelTipo<Plano> planos;
         for (int tic = 1; tic <= 40; ++tic) {
             tomador.simularLectura(nivelDelTic(tic), -10);
             QTest::qWait(20);
@@ -332,7 +372,11 @@ private slots:
         QVERIFY2(deBarra.cuantas >= 20, qPrintable(QString::number(deBarra.cuantas)));
         QCOMPARE(sonando->entrada()->notasCompuestas() + sonando->ruido()->notasCompuestas(), notas);
         QCOMPARE(delResto.cuantas, 0);
+        QCOMPARE(debajo.cuantas, 0);
+        QCOMPARE(lecturaSobreLaBarra.cuantas, 0);
         QCOMPARE(detras.cuantas, 0);
+        QCOMPARE(graficas.cuantas, 0);
+        QCOMPARE(planos.cuantas, 0);
         turnos->terminarCon(8);
     }
 

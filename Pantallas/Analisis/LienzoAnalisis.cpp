@@ -76,8 +76,11 @@ bool PestanaDeAnalisis::marcada() const
 
 QSize PestanaDeAnalisis::sizeHint() const
 {
-    return {int(std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(texto_))) + 20,
-            altoDeTira};
+    // Measured once per font: the strip is laid out again on every switch.
+    const QFont fuente = Dibujo::fuente(11.5, QFont::Medium);
+    if (!medida_ || medida_->first != fuente)
+        medida_ = {fuente, int(std::ceil(QFontMetricsF(fuente).horizontalAdvance(texto_))) + 20};
+    return {medida_->second, altoDeTira};
 }
 
 void PestanaDeAnalisis::pintar(QPainter& p)

@@ -480,6 +480,9 @@ bool primeroDeSuControl(const std::vector<E>& puestos, size_t i)
     return puestos[i].tipo != T::tecla || i == 0 || puestos[i - 1].tipo != T::tecla;
 }
 
+// The property a control keeps its `huellaDelControl` in.
+const char* const kHuella = "huellaDelControl";
+
 bool conControl(T tipo)
 {
     return tipo == T::tecla || tipo == T::casilla || tipo == T::desplegable || tipo == T::caja || tipo == T::numero;
@@ -612,13 +615,14 @@ void BarraDeOpciones::reconstruir()
     // rest are made anew, and the old ones, which may be those whose signal brought us
     // here, go later.
     std::vector<E> nuevos = elementos();
+    // What each control shows, as taken when it was made (a drop-down's options then, not
+    // those its element would offer now).
     std::vector<std::pair<QString, QWidget*>> viejos;
     for (size_t i = 0; i < puestos_.size(); ++i)
         if (puestos_[i].control && primeroDeSuControl(puestos_, i))
-            viejos.push_back({huellaDelControl(puestos_, i), puestos_[i].control});
+            viejos.push_back({puestos_[i].control->property(kHuella).toString(), puestos_[i].control});
     bool igual = nuevos.size() == puestos_.size();
     size_t siguiente = 0;
-    std::vector<QWidget*> hechos;
     for (size_t i = 0; i < nuevos.size(); ++i) {
         E& e = nuevos[i];
         igual = igual && mismoDibujo(e, puestos_[i]);
@@ -662,8 +666,10 @@ void BarraDeOpciones::reconstruir()
             continue;
         }
         const bool nuevo = !e.control;
-        if (nuevo)
+        if (nuevo) {
             e.control = crearControl(i);
+            e.control->setProperty(kHuella, huellaDelControl(puestos_, i));
+        }
         conectar(i);
         if (!nuevo)
             continue;

@@ -82,12 +82,15 @@ const TextosCompuestos::Compuesto& TextosCompuestos::compuesto(const QString& te
     disposicion->endLayout();
     // Measured as the charts measure the texts they place.
     const QFontMetricsF m(fuente);
-    Compuesto c{disposicion, m.horizontalAdvance(texto), linea.ascent(), m.tightBoundingRect(texto)};
+    Compuesto c{disposicion, disposicion->glyphRuns(), m.horizontalAdvance(texto), linea.ascent(),
+                m.tightBoundingRect(texto), m.ascent(), m.descent()};
     ++composiciones_;
     return textos_.emplace(std::move(clave), std::move(c)).first->second;
 }
 
 void TextosCompuestos::dibujar(QPainter& p, const Compuesto& c, QPointF base)
 {
-    c.disposicion->draw(&p, {base.x(), base.y() - c.ascenso});
+    const QPointF arriba(base.x(), base.y() - c.ascenso);
+    for (const QGlyphRun& glifos : c.glifos)
+        p.drawGlyphRun(arriba, glifos);
 }

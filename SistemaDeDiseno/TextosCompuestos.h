@@ -5,6 +5,8 @@
 // paints only; a picture, a printer or a recording lays its texts out as before.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -22,9 +24,14 @@ class TextosCompuestos : public QObject {
 public:
     struct Compuesto {
         std::shared_ptr<QTextLayout> disposicion;
+        // The line's glyphs as laid out, from its top left: drawn without walking the
+        // layout's items again, which costs a small widget's repaint more than the rest.
+        QList<QGlyphRun> glifos;
         double avance = 0;   // as QFontMetricsF::horizontalAdvance
         double ascenso = 0;  // of the laid-out line, fallback fonts included
         QRectF tinta;        // as QFontMetricsF::tightBoundingRect, from the baseline's start
+        // The font's own ascent and descent (QFontMetricsF), as the charts centre a text.
+        double ascensoDeLaFuente = 0, descensoDeLaFuente = 0;
     };
 
     ~TextosCompuestos() override;

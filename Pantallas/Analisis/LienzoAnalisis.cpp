@@ -36,6 +36,13 @@ constexpr Pestana todas[] = {Pestana::decaimiento, Pestana::claridad, Pestana::s
                              Pestana::respuesta,   Pestana::modos,    Pestana::reflexiones, Pestana::comparar};
 constexpr int altoDeTira = 30;
 
+// A tab's ground, as the canvas paints it under the strip: the canvas and its rule at the foot.
+void pintarTira(QPainter& p, const QRect& r)
+{
+    p.fillRect(r, Fichas::lienzo().actual());
+    p.fillRect(QRectF(r.left(), r.top() + altoDeTira - 1, r.width(), 1), Fichas::filete().actual());
+}
+
 } // namespace
 
 // ---- Tab ----
@@ -44,6 +51,9 @@ PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWi
     : Pulsable(padre), modelo_(modelo), pestana_(pestana), texto_(Idioma::traducir(EstudioFacade::valor(pestana)))
 {
     setResaltado(6);
+    // It paints the strip under it itself: its hover fade repaints it alone, not the
+    // window under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName(EstudioFacade::valor(pestana));
     setAccessibleName(texto_);
     connect(this, &Pulsable::pulsado, this, [this] { modelo_.ponerPestanaDeAnalisis(pestana_); });
@@ -52,8 +62,11 @@ PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWi
 
 void PestanaDeAnalisis::marcar()
 {
+    // Only the tab left and the tab chosen change.
+    const bool cambia = Accesible::eleccion(this) != Accesible::Eleccion::pestana || Accesible::elegida(this) != marcada();
     Accesible::ponerEleccion(this, Accesible::Eleccion::pestana, marcada());
-    update();
+    if (cambia)
+        update();
 }
 
 bool PestanaDeAnalisis::marcada() const
@@ -63,12 +76,21 @@ bool PestanaDeAnalisis::marcada() const
 
 QSize PestanaDeAnalisis::sizeHint() const
 {
-    return {int(std::ceil(QFontMetricsF(Dibujo::fuente(11.5, QFont::Medium)).horizontalAdvance(texto_))) + 20,
-            altoDeTira};
+    // Measured once per font: the strip is laid out again on every switch.
+    const QFont fuente = Dibujo::fuente(11.5, QFont::Medium);
+    if (!medida_ || medida_->first != fuente)
+        medida_ = {fuente, int(std::ceil(QFontMetricsF(fuente).horizontalAdvance(texto_))) + 20};
+    return {medida_->second, altoDeTira};
 }
 
 void PestanaDeAnalisis::pintar(QPainter& p)
 {
+    // The canvas and its rule under the strip, whole whatever the press or the state.
+    p.save();
+    p.resetTransform();
+    p.setOpacity(1);
+    pintarTira(p, rect());
+    p.restore();
     const bool marcada = this->marcada();
     TextoDeGrafica::dibujar(p, texto_, QRectF(rect()).center(),
                             Dibujo::fuente(11.5, marcada ? QFont::Medium : QFont::Normal),

@@ -7,7 +7,11 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
+#include <QFont>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class Boton;
 #include <map>
@@ -31,6 +35,8 @@ private:
     EstudioFacade& modelo_;
     EstudioFacade::PestanaDeAnalisis pestana_;
     QString texto_;
+    // The font the width was measured in, and the width.
+    mutable std::optional<std::pair<QFont, int>> medida_;
 };
 
 // The missing-data banner; its button runs the lack's action.

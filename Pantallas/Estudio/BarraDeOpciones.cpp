@@ -472,93 +472,215 @@ double BarraDeOpciones::medir(E& e) const
     return 0;
 }
 
+namespace {
+
+// Consecutive keys are one set of segmented keys: the control of the first stands for them all.
+bool primeroDeSuControl(const std::vector<E>& puestos, size_t i)
+{
+    return puestos[i].tipo != T::tecla || i == 0 || puestos[i - 1].tipo != T::tecla;
+}
+
+// The property a control keeps its `huellaDelControl` in.
+const char* const kHuella = "huellaDelControl";
+
+bool conControl(T tipo)
+{
+    return tipo == T::tecla || tipo == T::casilla || tipo == T::desplegable || tipo == T::caja || tipo == T::numero;
+}
+
+// Everything the control made for element `i` shows or is named by (its keys or options
+// with the chosen one, its help, the caption before it): two equal ones make equal controls.
+QString huellaDelControl(const std::vector<E>& puestos, size_t i)
+{
+    const QChar corte(0x1f);
+    const E& e = puestos[i];
+    QStringList partes{QString::number(int(e.tipo)), e.ayuda, i > 0 && puestos[i - 1].tipo == T::rotulo ? puestos[i - 1].texto : QString()};
+    switch (e.tipo) {
+    case T::tecla:
+        for (size_t k = i; k < puestos.size() && puestos[k].tipo == T::tecla; ++k)
+            partes << puestos[k].texto << QString::number(puestos[k].activo);
+        break;
+    case T::desplegable:
+        partes << e.texto;
+        for (const auto& opcion : e.opciones())
+            partes << opcion.first;
+        break;
+    case T::numero:
+        partes << QString::number(e.valor, 'g', 17) << QString::number(e.rango.first, 'g', 17)
+               << QString::number(e.rango.second, 'g', 17);
+        break;
+    default:
+        partes << e.texto << QString::number(e.activo);
+        break;
+    }
+    return partes.join(corte);
+}
+
+// What the bar paints of an element that has no control of its own (a caption's help is
+// its whole text, set as it is laid out).
+bool mismoDibujo(const E& a, const E& b)
+{
+    return a.tipo == b.tipo && a.texto == b.texto && a.icono == b.icono && a.color == b.color && a.tamano == b.tamano;
+}
+
+} // namespace
+
+QWidget* BarraDeOpciones::crearControl(size_t i)
+{
+    E& e = puestos_[i];
+    switch (e.tipo) {
+    case T::tecla: {
+        QList<Opcion> opciones;
+        int elegida = -1;
+        for (size_t k = i; k < puestos_.size() && puestos_[k].tipo == T::tecla; ++k) {
+            if (puestos_[k].activo)
+                elegida = int(k - i);
+            opciones.append(Opcion{int(k - i), puestos_[k].texto});
+        }
+        return new Teclas(opciones, elegida, this);
+    }
+    case T::casilla:
+        return new Casilla(e.texto, e.activo, this);
+    case T::desplegable: {
+        QList<Opcion> lista;
+        int actual = -1;
+        const auto opciones = e.opciones();
+        for (int k = 0; k < int(opciones.size()); ++k) {
+            lista.append(Opcion{k, opciones[size_t(k)].first});
+            if (opciones[size_t(k)].first == e.texto)
+                actual = k;
+        }
+        auto* desplegable = new Desplegable(lista, actual, this);
+        if (actual < 0)
+            desplegable->setValor(-1, e.texto);
+        return desplegable;
+    }
+    case T::caja:
+        return new CajaNumero(e.texto, this);
+    case T::numero: {
+        auto* campo = new CampoNumerico(e.valor, QStringLiteral("m"), 2, 72, this);
+        campo->setRango(e.rango, true);
+        // Named after its label, so a rebuild finds the field the user was in.
+        if (i > 0 && puestos_[i - 1].tipo == T::rotulo)
+            campo->setObjectName(puestos_[i - 1].texto);
+        return campo;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void BarraDeOpciones::conectar(size_t i)
+{
+    E& e = puestos_[i];
+    // A control kept from the last rebuild drops what it did then.
+    disconnect(e.control, nullptr, this, nullptr);
+    const auto porIndice = [this](std::vector<std::function<void()>> acciones) {
+        return [acciones = std::move(acciones)](const QVariant& v) {
+            const int k = v.toInt();
+            if (k >= 0 && k < int(acciones.size()))
+                acciones[size_t(k)]();
+        };
+    };
+    switch (e.tipo) {
+    case T::tecla: {
+        std::vector<std::function<void()>> acciones;
+        for (size_t k = i; k < puestos_.size() && puestos_[k].tipo == T::tecla; ++k)
+            acciones.push_back(puestos_[k].accion);
+        connect(static_cast<Teclas*>(e.control), &Teclas::elegida, this, porIndice(std::move(acciones)));
+        break;
+    }
+    case T::casilla:
+        connect(static_cast<Casilla*>(e.control), &Casilla::encendidaCambiada, this, [accion = e.accion](bool) { accion(); });
+        break;
+    case T::desplegable: {
+        std::vector<std::function<void()>> acciones;
+        for (const auto& o : e.opciones())
+            acciones.push_back(o.second);
+        connect(static_cast<Desplegable*>(e.control), &Desplegable::elegida, this, porIndice(std::move(acciones)));
+        break;
+    }
+    case T::numero:
+        connect(static_cast<CampoNumerico*>(e.control), &CampoNumerico::valorCambiado, this,
+                [escribir = e.escribir](double v) { escribir(v); });
+        break;
+    default:
+        break;
+    }
+}
+
 void BarraDeOpciones::reconstruir()
 {
-    // The old components may be the ones whose signal brought us here: they go later.
-    for (const E& e : puestos_)
-        if (e.control && (&e == &puestos_.front() || (&e - 1)->control != e.control)) {
-            e.control->hide();
-            e.control->deleteLater();
+    // A control showing just what its element asks for stays, with what it does now; the
+    // rest are made anew, and the old ones, which may be those whose signal brought us
+    // here, go later.
+    std::vector<E> nuevos = elementos();
+    // What each control shows, as taken when it was made (a drop-down's options then, not
+    // those its element would offer now).
+    std::vector<std::pair<QString, QWidget*>> viejos;
+    for (size_t i = 0; i < puestos_.size(); ++i)
+        if (puestos_[i].control && primeroDeSuControl(puestos_, i))
+            viejos.push_back({puestos_[i].control->property(kHuella).toString(), puestos_[i].control});
+    bool igual = nuevos.size() == puestos_.size();
+    size_t siguiente = 0;
+    for (size_t i = 0; i < nuevos.size(); ++i) {
+        E& e = nuevos[i];
+        igual = igual && mismoDibujo(e, puestos_[i]);
+        if (!conControl(e.tipo))
+            continue;
+        if (!primeroDeSuControl(nuevos, i))
+            continue;
+        const QString huella = huellaDelControl(nuevos, i);
+        const auto hallado = std::find_if(viejos.begin() + std::ptrdiff_t(siguiente), viejos.end(),
+                                          [&huella](const auto& v) { return v.first == huella; });
+        if (hallado != viejos.end()) {
+            e.control = hallado->second;
+            hallado->second = nullptr;
+            siguiente = size_t(hallado - viejos.begin()) + 1;
+        } else {
+            igual = false;
         }
-    puestos_ = elementos();
+    }
+    for (const auto& [huella, control] : viejos)
+        if (control) {
+            igual = false;
+            control->hide();
+            control->deleteLater();
+        }
+    // The same controls in the same places: the laid-out bar stands as it is.
+    if (igual)
+        for (size_t i = 0; i < nuevos.size(); ++i) {
+            nuevos[i].x = puestos_[i].x;
+            nuevos[i].ancho = puestos_[i].ancho;
+            nuevos[i].lineas = puestos_[i].lineas;
+            nuevos[i].ayuda = puestos_[i].ayuda;
+            nuevos[i].id = puestos_[i].id;
+        }
+    puestos_ = std::move(nuevos);
     for (size_t i = 0; i < puestos_.size(); ++i) {
         E& e = puestos_[i];
-        switch (e.tipo) {
-        case T::tecla: {
-            if (i > 0 && puestos_[i - 1].tipo == T::tecla) {
-                e.control = puestos_[i - 1].control;
-                break;
-            }
-            // Consecutive keys are one set of segmented keys.
-            QList<Opcion> opciones;
-            std::vector<std::function<void()>> acciones;
-            int elegida = -1;
-            for (size_t k = i; k < puestos_.size() && puestos_[k].tipo == T::tecla; ++k) {
-                if (puestos_[k].activo)
-                    elegida = int(k - i);
-                opciones.append(Opcion{int(k - i), puestos_[k].texto});
-                acciones.push_back(puestos_[k].accion);
-            }
-            auto* teclas = new Teclas(opciones, elegida, this);
-            connect(teclas, &Teclas::elegida, this, [acciones](const QVariant& v) {
-                const int k = v.toInt();
-                if (k >= 0 && k < int(acciones.size()))
-                    acciones[size_t(k)]();
-            });
-            e.control = teclas;
-            break;
+        if (!conControl(e.tipo))
+            continue;
+        if (!primeroDeSuControl(puestos_, i)) {
+            e.control = puestos_[i - 1].control;
+            continue;
         }
-        case T::casilla: {
-            auto* casilla = new Casilla(e.texto, e.activo, this);
-            connect(casilla, &Casilla::encendidaCambiada, this, [accion = e.accion](bool) { accion(); });
-            e.control = casilla;
-            break;
+        const bool nuevo = !e.control;
+        if (nuevo) {
+            e.control = crearControl(i);
+            e.control->setProperty(kHuella, huellaDelControl(puestos_, i));
         }
-        case T::desplegable: {
-            const auto opciones = e.opciones();
-            QList<Opcion> lista;
-            int actual = -1;
-            for (int k = 0; k < int(opciones.size()); ++k) {
-                lista.append(Opcion{k, opciones[size_t(k)].first});
-                if (opciones[size_t(k)].first == e.texto)
-                    actual = k;
-            }
-            auto* desplegable = new Desplegable(lista, actual, this);
-            if (actual < 0)
-                desplegable->setValor(-1, e.texto);
-            std::vector<std::function<void()>> acciones;
-            for (const auto& o : opciones)
-                acciones.push_back(o.second);
-            connect(desplegable, &Desplegable::elegida, this, [acciones](const QVariant& v) {
-                const int k = v.toInt();
-                if (k >= 0 && k < int(acciones.size()))
-                    acciones[size_t(k)]();
-            });
-            e.control = desplegable;
-            break;
-        }
-        case T::caja:
-            e.control = new CajaNumero(e.texto, this);
-            break;
-        case T::numero: {
-            auto* campo = new CampoNumerico(e.valor, QStringLiteral("m"), 2, 72, this);
-            campo->setRango(e.rango, true);
-            // Named after its label, so a rebuild finds the field the user was in.
-            if (i > 0 && puestos_[i - 1].tipo == T::rotulo)
-                campo->setObjectName(puestos_[i - 1].texto);
-            connect(campo, &CampoNumerico::valorCambiado, this, [escribir = e.escribir](double v) { escribir(v); });
-            e.control = campo;
-            break;
-        }
-        default:
-            break;
-        }
-        if (e.control && !e.ayuda.isEmpty())
+        conectar(i);
+        if (!nuevo)
+            continue;
+        if (!e.ayuda.isEmpty())
             TextoPlano::ponerAyuda(*e.control, e.ayuda);
         // A caption just before a control is its label ("Posición", "Recinto").
-        if (e.control && i > 0 && puestos_[i - 1].tipo == T::rotulo)
+        if (i > 0 && puestos_[i - 1].tipo == T::rotulo)
             Accesible::nombrar(e.control, puestos_[i - 1].texto);
     }
+    if (igual)
+        return;
     acomodar();
     for (const E& e : puestos_)
         if (e.control)

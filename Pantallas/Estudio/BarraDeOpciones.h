@@ -63,8 +63,12 @@ private:
     std::vector<Elemento> opcionesDeLaHerramienta() const;
     std::vector<Elemento> selectorDeRecinto() const;
     double medir(Elemento& e) const;
-    // Builds the elements and their components afresh from the model, then places them.
+    // Builds the elements afresh from the model, keeps the components that already show
+    // what an element asks for, makes the others, then places them.
     void reconstruir();
+    QWidget* crearControl(size_t i);
+    // Connects the component of element `i` to what its element does.
+    void conectar(size_t i);
     void acomodar();
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

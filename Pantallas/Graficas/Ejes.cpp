@@ -432,19 +432,27 @@ double dibujar(QPainter& p, const QString& texto, QPointF en, const QFont& fuent
 {
     if (texto.isEmpty())
         return 0;
-    const QFontMetricsF m(fuente);
     p.setFont(fuente);
     p.setPen(color);
     const TextosCompuestos::Compuesto* compuesto = compuestoPara(p, texto, fuente);
-    const double ancho = compuesto ? compuesto->avance : m.horizontalAdvance(texto);
+    // Font metrics are made only for a text not kept: making them is dear on every repaint.
+    std::optional<QFontMetricsF> metricas;
+    const auto m = [&]() -> const QFontMetricsF& {
+        if (!metricas)
+            metricas.emplace(fuente);
+        return *metricas;
+    };
+    const double ancho = compuesto ? compuesto->avance : m().horizontalAdvance(texto);
     const double x = ancla == Ancla::centro ? en.x() - ancho / 2 : ancla == Ancla::fin ? en.x() - ancho : en.x();
-    QPointF base(x, en.y() + (m.ascent() - m.descent()) / 2);
+    const double centrado = compuesto ? (compuesto->ascensoDeLaFuente - compuesto->descensoDeLaFuente) / 2
+                                      : (m().ascent() - m().descent()) / 2;
+    QPointF base(x, en.y() + centrado);
     // A caption at the edge of what it is painted on stays on it: a script drawn in a
     // fallback font (Japanese) inks taller than the box this font measures.
     if (const QPaintDevice* d = p.device(); d && p.transform().type() <= QTransform::TxScale) {
         const double escala = d->devicePixelRatioF();
         const QRectF lienzo = p.transform().inverted().mapRect(QRectF(0, 0, d->width() / escala, d->height() / escala));
-        const QRectF tinta = (compuesto ? compuesto->tinta : m.tightBoundingRect(texto)).translated(base);
+        const QRectF tinta = (compuesto ? compuesto->tinta : m().tightBoundingRect(texto)).translated(base);
         if (tinta.height() <= lienzo.height()) {
             if (tinta.bottom() > lienzo.bottom())
                 base.ry() -= tinta.bottom() - lienzo.bottom();

@@ -84,6 +84,11 @@ public:
     Subtitulo(const QString& fuente, bool talCual) : Texto(QString(), 11.5)
     {
         setColor(Fichas::texto3());
+        poner(fuente, talCual);
+    }
+    // Another text in the same place (another analysis tab's name).
+    void poner(const QString& fuente, bool talCual)
+    {
         const QString mostrado = talCual ? fuente : Dibujo::t(fuente);
         setTexto(TalCual{mostrado});
         bool cortado = false;
@@ -332,11 +337,8 @@ void CascaronDeTarjeta::ponerSubtitulo(const Datos& datos)
 {
     if ((datos.subtitulo == datos_.subtitulo && datos.subtituloTalCual == datos_.subtituloTalCual) || !subtitulo_)
         return;
-    QWidget* viejo = subtitulo_;
-    subtitulo_ = subtitulo(datos);
-    delete encabezado_->layout()->replaceWidget(viejo, subtitulo_);
-    retirar(viejo);
-    subtitulo_->show();
+    // The card admits only data with a subtitle where it has one.
+    static_cast<Subtitulo*>(subtitulo_)->poner(*datos.subtitulo, datos.subtituloTalCual);
 }
 
 void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave)
@@ -367,6 +369,10 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     ponerCuerpo(contenido);
     ponerAreaDePie(areaDePie);
     ajustarAlto();
+    // Laid out now: the paint that follows shows the new parts where they go, rather than
+    // where the old ones stood and then again once the layout's request comes.
+    encabezado_->layout()->activate();
+    layout()->activate();
     relevoDelCuerpo.entregarA(contenido);
     relevoDelPie.entregarA(pieArea_);
 }

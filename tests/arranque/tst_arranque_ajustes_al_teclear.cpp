@@ -1,5 +1,6 @@
 // Typing in a settings field with the study window open behind, as the program runs them:
-// the plan behind does not repaint for a setting it does not draw, and what was typed
+// the plan behind does not repaint for a setting it does not draw, the card behind is
+// not made anew at every key, and what was typed
 // reaches the disk when the session ends before the typing's pause.
 
 #include "Muestras.h"
@@ -13,6 +14,8 @@
 #include "Pantallas/Ajustes/Filas.h"
 #include "Pantallas/Ajustes/VentanaAjustes.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "tests/PinturasDe.h"
@@ -21,6 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTest>
 
@@ -81,11 +86,19 @@ private slots:
     {
         CampoDeTexto* campo = abrirLaMarca();
         QVERIFY(campo);
+        // The room's card shows on the plan behind.
+        programa->estudio.ponerSeleccion(EstudioFacade::Seleccion::de(EstudioFacade::Seleccion::Caso::resumen));
+        auto* colocador = programa->ventanas.ventanaEstudio()->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        QTRY_VERIFY(colocador->tarjeta());
+        QTest::qWait(400);  // its fade-in
         PULSAR(campo->edicion());
         QVERIFY(campo->edicion()->hasFocus());
         auto* plano = programa->ventanas.ventanaEstudio()->findChild<Plano*>();
         QVERIFY(plano && plano->isVisible());
         QTest::qWait(100);
+        // The card behind is not made anew for a setting it does not show.
+        QPointer<QWidget> cuerpo = colocador->tarjeta()->cuerpo()->widget();
         PinturasDe pinturas(plano);
         for (const char tecla : {'E', 'c', 'o', ' ', 'S', 'u', 'r'}) {
             QTest::keyClick(campo->edicion(), tecla);
@@ -94,6 +107,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(Ajustes::compartidos().d().marcaNombre, QStringLiteral("Eco Sur"));
         QCOMPARE(pinturas.cuantas, 0);
+        QVERIFY(cuerpo);
+        QCOMPARE(colocador->tarjeta()->cuerpo()->widget(), cuerpo.data());
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::unidades, QStringLiteral("Pies")));
         QTRY_VERIFY(pinturas.cuantas > 0);
     }

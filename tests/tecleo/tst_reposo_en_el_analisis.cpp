@@ -1,6 +1,7 @@
 // A click on another analysis tab in the study window does only what the tab changes: the
-// docked card takes the tab's section in place (the one it built for the tab before, while
-// nothing else changed), its shadow is not blurred again, the card is drawn straight into
+// docked card takes the tab's section and footer in place (the ones it built for the tab
+// before, while nothing else changed), the option bar keeps the keys that still apply, the
+// card's shadow is not blurred again, the card is drawn straight into
 // the window, and the frame around the canvas is not painted again.
 
 #include "Estudio.h"
@@ -11,14 +12,18 @@
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
+#include "Pantallas/Estudio/BarraDeOpciones.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Inspector/Inspector.h"
 #include "Pantallas/Medicion/Mezcladora.h"
 #include "Pantallas/Paneles/PanelProyecto.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
+#include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/Pulsar.h"
 
 #include <QGraphicsEffect>
@@ -141,22 +146,74 @@ private slots:
             return texto ? texto->fuente() : QString();
         };
         QCOMPARE(subtitulo(), QStringLiteral("Decaimiento"));
-        const std::pair<Pestana, const char*> pestanas[] = {
-            {Pestana::claridad, "Claridad"}, {Pestana::sti, "Inteligibilidad"}, {Pestana::decaimiento, "Decaimiento"}};
-        for (const auto& visita : pestanas)
-            pulsarPestana(e, visita.first);
+        // The footer's buttons in sight (the ones kept aside for other tabs are not).
+        const auto pie = [&] {
+            QStringList titulos;
+            for (const Boton* b : colocador->tarjeta()->findChildren<const Boton*>())
+                if (b->objectName().startsWith(QLatin1String("accion")) && b->isVisibleTo(colocador->tarjeta()))
+                    titulos << b->titulo();
+            return titulos;
+        };
+        QCOMPARE(pie(), QStringList{QStringLiteral("Sacar los hallazgos")});
+        struct Visita {
+            Pestana pestana;
+            const char* nombre;
+            const char* boton;
+        };
+        const Visita pestanas[] = {{Pestana::claridad, "Claridad", "Proponer tratamiento"},
+                                   {Pestana::sti, "Inteligibilidad", "Proponer tratamiento"},
+                                   {Pestana::decaimiento, "Decaimiento", "Sacar los hallazgos"}};
+        for (const Visita& visita : pestanas)
+            pulsarPestana(e, visita.pestana);
 
         QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
         Tarjetas::SombraDeTarjeta* sombra = sombraDe(*colocador);
         QVERIFY(sombra);
         const int hechas = sombra->sombrasHechas();
-        for (const auto& [pestana, nombre] : pestanas) {
+        for (const Visita& visita : pestanas) {
             const int dibujos = sombra->dibujos();
-            pulsarPestana(e, pestana);
+            pulsarPestana(e, visita.pestana);
             QCOMPARE(colocador->tarjeta(), tarjeta.data());
-            QCOMPARE(subtitulo(), QString::fromUtf8(nombre));
+            QCOMPARE(subtitulo(), QString::fromUtf8(visita.nombre));
+            QCOMPARE(pie(), QStringList{QString::fromUtf8(visita.boton)});
             QVERIFY(sombra->dibujos() > dibujos);
             QCOMPARE(sombra->sombrasHechas(), hechas);
+        }
+        // The button shown is the one that acts: the decay tab's brings the findings.
+        QVERIFY(!e.m().mostrandoHallazgos());
+        PULSAR(tarjeta->findChild<Boton*>(Inspector::nombreDeBoton(AccionDelPie::Que::sacarHallazgos)));
+        QTRY_VERIFY(e.m().mostrandoHallazgos());
+    }
+
+    // The option bar keeps its position keys across the tabs that show them, drops them on
+    // the comparison tab, and brings them back; the keys it kept choose the position.
+    void laBarraSigueALaPestana()
+    {
+        Proyecto p = Sala::proyecto();
+        p.barridos = {Analizable::barrido({Analizable::medida(1, Bocina::Letra::a), Analizable::medida(2, Bocina::Letra::a)})};
+        Estudio e(p);
+        e.m().ponerVista(Vista::analisis);
+        e.m().ponerPestanaDeAnalisis(Pestana::decaimiento);
+        Quietud::esperarQuietud();
+        auto* barra = e.ventana->findChild<BarraDeOpciones*>();
+        QVERIFY(barra);
+        const auto conPosiciones = [&] { return barra->textos().contains(QStringLiteral("Posición")); };
+        QVERIFY(conPosiciones());
+        for (const Pestana pestana : {Pestana::claridad, Pestana::comparar, Pestana::decaimiento}) {
+            pulsarPestana(e, pestana);
+            QCOMPARE(conPosiciones(), pestana != Pestana::comparar);
+            auto* teclas = qobject_cast<Teclas*>(barra->control(QStringLiteral("2")));
+            QCOMPARE(teclas != nullptr, pestana != Pestana::comparar);
+            if (!teclas)
+                continue;
+            QVERIFY(teclas->isVisible());
+            // Each position in turn, by a click on its key.
+            const int otra = e.m().posicionEnAnalisis().value_or(1) == 1 ? 2 : 1;
+            PULSAR_EN(teclas, teclas->rectDeTecla(otra - 1).center().toPoint());
+            QTRY_COMPARE(e.m().posicionEnAnalisis(), std::optional(otra));
+            esperar(100);
+            Quietud::esperarQuietud();
+            QCOMPARE(qobject_cast<Teclas*>(barra->control(QStringLiteral("2")))->valor(), QVariant(otra - 1));
         }
     }
 

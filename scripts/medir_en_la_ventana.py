@@ -470,8 +470,152 @@ def memoria(a):
         p.terminar()
 
 
-CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "ajustes": ajustes, "paleta": paleta,
-         "arranque": arranque, "memoria": memoria}
+def teclasEnAjustes(a, seccion, campo, caso):
+    donde = hallar(a, ["--ejemplos", "--ajustes", seccion], [(campo, "text")])
+    p, _ = arrancar(a, ["--ejemplos", "--ajustes", seccion])
+    try:
+        gesto(p, clic(*donde[campo]), ("key", "End"))
+        fotografiar(a, "ajustes-" + seccion)
+        teclear(a, p, caso)
+    finally:
+        p.terminar()
+
+
+def campoDeAjustes(a):
+    """Keys typed in a text setting: the firm's name on the settings' brand page."""
+    teclasEnAjustes(a, "marca", "Estudio Acústico", "key in a settings text field")
+
+
+def buscarAjuste(a):
+    """Keys typed in the settings' search."""
+    teclasEnAjustes(a, "general", "Buscar un ajuste", "key in the settings search")
+
+
+# The largest sample room (Aula 4) in the room view, at the benchmarks' size: its first wall
+# (the top one) at the middle, and the way into the room. Read from a picture of the window.
+MURO = (459, 189)
+ADENTRO = (0, 1)
+
+
+def muro(a):
+    """The wall drag's release, when the wall's card appears (the drag undone after each)."""
+    p, _ = arrancar(a, ["--ejemplos", "--ejemplo", "1", "--vista", "recinto"])
+    muestras = []
+    x, y = MURO
+    try:
+        for i in range(a.veces):
+            gesto(p, ("mousemove", str(x), str(y)), ("mousedown", "1"))
+            for k in range(1, 7):
+                d = 3 * k + 4
+                subprocess.run(["xdotool", "mousemove", str(x + ADENTRO[0] * d), str(y + ADENTRO[1] * d)], check=True)
+                time.sleep(0.03)
+            hastaQuieto(p.pid)
+            if i == 0:
+                fotografiar(a, "muro-arrastrando")
+            muestras.append(gesto(p, ("mouseup", "1")))
+            if i == 0:
+                fotografiar(a, "muro-suelto")
+            gesto(p, ("key", "Escape"), ("key", "ctrl+z"))
+    finally:
+        p.terminar()
+    informar("wall drag released, card shown", muestras)
+
+
+def paquetes(a, destino):
+    """The benchmark's largest package and its measured sample, as bench/abrir_el_mayor
+    writes them (taken from its temporary folder before it ends)."""
+    if os.path.exists(os.path.join(destino, "Mayor.qlv")):
+        return
+    tmp = tempfile.mkdtemp(prefix="quilvano-mayor.")
+    env = dict(os.environ, TMPDIR=tmp, QT_QPA_PLATFORM="offscreen")
+    b = subprocess.Popen([os.path.join(a.build, "bench", "abrir_el_mayor"), "--benchmark_filter=ninguno"], env=env,
+                         stdout=subprocess.PIPE, text=True)
+    try:
+        for linea in b.stdout:
+            if linea.startswith("El mayor"):
+                b.send_signal(signal.SIGSTOP)
+                for raiz, carpetas, _ in os.walk(tmp):
+                    for c in carpetas:
+                        if c in ("Mayor.qlv", "Ejemplo.qlv"):
+                            shutil.copytree(os.path.join(raiz, c), os.path.join(destino, c))
+                break
+    finally:
+        b.kill()
+        b.wait()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def entregar(a, p, paquete):
+    """A second start handing `paquete` to the running program, as a file manager does;
+    the figure is the running program's main thread."""
+    def darlo():
+        q = Programa(a.quilvano, [paquete], carpeta=p.carpeta)
+        q.proceso.wait(timeout=120)
+        q.salida.close()
+    hastaQuieto(p.pid, tope=10)
+    antes = cpu(p.pid)
+    t0 = time.monotonic()
+    darlo()
+    despues, cuando, _ = hastaQuieto(p.pid, tope=60)
+    return despues[0] - antes[0], despues[1] - antes[1], cuando - t0
+
+
+def conOtroId(origen, destino):
+    """A copy of the package under a fresh project id: a project never seen in this window."""
+    import json
+    import uuid
+    shutil.rmtree(destino, ignore_errors=True)
+    shutil.copytree(origen, destino)
+    ruta = os.path.join(destino, "proyecto.json")
+    with open(ruta) as f:
+        d = json.load(f)
+    d["id"] = "{%s}" % uuid.uuid4()
+    with open(ruta, "w") as f:
+        json.dump(d, f, ensure_ascii=False)
+
+
+def mayor(a):
+    """The largest package (bench/abrir_el_mayor's) opened into the running program, handed
+    over by a second start; wall time until the window is quiet beside."""
+    p, _ = arrancar(a, ANALISIS)
+    muestras = []
+    try:
+        paquetes(a, p.carpeta)
+        for i in range(a.veces):
+            copia = os.path.join(p.carpeta, "Mayor%d.qlv" % i)
+            conOtroId(os.path.join(p.carpeta, "Mayor.qlv"), copia)
+            muestras.append(entregar(a, p, copia))
+            if i == 0:
+                fotografiar(a, "mayor")
+            gesto(p, ("key", "ctrl+w"), tope=30)
+    finally:
+        p.terminar()
+    informar("largest package opened", muestras)
+
+
+def primeraVisita(a):
+    """A measured sample never seen in this window opened into its tab (handed over by a
+    second start), the window in the analysis view."""
+    p, _ = arrancar(a, ANALISIS)
+    muestras = []
+    try:
+        paquetes(a, p.carpeta)
+        for i in range(a.veces):
+            copia = os.path.join(p.carpeta, "Ejemplo%d.qlv" % i)
+            conOtroId(os.path.join(p.carpeta, "Ejemplo.qlv"), copia)
+            muestras.append(entregar(a, p, copia))
+            if i == 0:
+                fotografiar(a, "primera-visita")
+            gesto(p, ("key", "ctrl+w"), tope=30)
+    finally:
+        p.terminar()
+    informar("first visit of a project", muestras)
+
+
+CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "primera-visita": primeraVisita,
+         "ajustes": ajustes, "paleta": paleta, "campo-ajustes": campoDeAjustes, "buscar-ajuste": buscarAjuste,
+         "mayor": mayor, "muro": muro, "arranque": arranque, "memoria": memoria}
+
 
 
 def main():

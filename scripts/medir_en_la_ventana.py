@@ -402,13 +402,13 @@ def ajustes(a):
     informar("settings first open", muestras)
 
 
-TECLAS = ["m", "u", "r", "o", "BackSpace", "BackSpace", "BackSpace", "BackSpace"]
-
-
-def teclear(a, p, caso):
+def teclear(a, p, caso, palabra):
+    """The word and as many backspaces, as the benchmark types them, until `veces` keys
+    at least."""
+    teclas = list(palabra) + ["BackSpace"] * len(palabra)
     muestras = []
-    for _ in range(max(1, (a.veces + 3) // 4)):
-        for t in TECLAS:
+    for _ in range(max(1, -(-a.veces // len(teclas)))):
+        for t in teclas:
             muestras.append(gesto(p, ("key", t)))
     informar(caso, muestras)
 
@@ -419,7 +419,7 @@ def paleta(a):
     try:
         gesto(p, ("key", "ctrl+k"))
         fotografiar(a, "paleta")
-        teclear(a, p, "key in the command palette")
+        teclear(a, p, "key in the command palette", "capas")
     finally:
         p.terminar()
 
@@ -470,25 +470,25 @@ def memoria(a):
         p.terminar()
 
 
-def teclasEnAjustes(a, seccion, campo, caso):
+def teclasEnAjustes(a, seccion, campo, caso, palabra):
     donde = hallar(a, ["--ejemplos", "--ajustes", seccion], [(campo, "text")])
     p, _ = arrancar(a, ["--ejemplos", "--ajustes", seccion])
     try:
         gesto(p, clic(*donde[campo]), ("key", "End"))
         fotografiar(a, "ajustes-" + seccion)
-        teclear(a, p, caso)
+        teclear(a, p, caso, palabra)
     finally:
         p.terminar()
 
 
 def campoDeAjustes(a):
     """Keys typed in a text setting: the firm's name on the settings' brand page."""
-    teclasEnAjustes(a, "marca", "Estudio Acústico", "key in a settings text field")
+    teclasEnAjustes(a, "marca", "Estudio Acústico", "key in a settings text field", "capas")
 
 
 def buscarAjuste(a):
     """Keys typed in the settings' search."""
-    teclasEnAjustes(a, "general", "Buscar un ajuste", "key in the settings search")
+    teclasEnAjustes(a, "general", "Buscar un ajuste", "key in the settings search", "marca")
 
 
 # The largest sample room (Aula 4) in the room view, at the benchmarks' size: its first wall
@@ -498,27 +498,30 @@ ADENTRO = (0, 1)
 
 
 def muro(a):
-    """The wall drag's release, when the wall's card appears (the drag undone after each)."""
-    p, _ = arrancar(a, ["--ejemplos", "--ejemplo", "1", "--vista", "recinto"])
-    muestras = []
+    """The wall drag's release, when the wall's card appears: a start each time, as the
+    benchmark makes a window for each; then two more releases in the same window (the
+    drag undone between)."""
+    primeras, otras = [], []
     x, y = MURO
-    try:
-        for i in range(a.veces):
-            gesto(p, ("mousemove", str(x), str(y)), ("mousedown", "1"))
-            for k in range(1, 7):
-                d = 3 * k + 4
-                subprocess.run(["xdotool", "mousemove", str(x + ADENTRO[0] * d), str(y + ADENTRO[1] * d)], check=True)
-                time.sleep(0.03)
-            hastaQuieto(p.pid)
-            if i == 0:
-                fotografiar(a, "muro-arrastrando")
-            muestras.append(gesto(p, ("mouseup", "1")))
-            if i == 0:
-                fotografiar(a, "muro-suelto")
-            gesto(p, ("key", "Escape"), ("key", "ctrl+z"))
-    finally:
-        p.terminar()
-    informar("wall drag released, card shown", muestras)
+    for i in range(a.veces):
+        p, _ = arrancar(a, ["--ejemplos", "--ejemplo", "1", "--vista", "recinto"])
+        try:
+            for k in range(3):
+                gesto(p, ("mousemove", str(x), str(y)), ("mousedown", "1"))
+                for paso in range(1, 7):
+                    d = 3 * paso + 4
+                    subprocess.run(["xdotool", "mousemove", str(x + ADENTRO[0] * d), str(y + ADENTRO[1] * d)],
+                                   check=True)
+                    time.sleep(0.03)
+                hastaQuieto(p.pid)
+                (otras if k else primeras).append(gesto(p, ("mouseup", "1")))
+                if i == 0 and k == 0:
+                    fotografiar(a, "muro-suelto")
+                gesto(p, ("key", "Escape"), ("key", "ctrl+z"))
+        finally:
+            p.terminar()
+    informar("wall drag released, card shown (first in a run)", primeras)
+    informar("  the same, later releases in the same window", otras)
 
 
 def paquetes(a, destino):

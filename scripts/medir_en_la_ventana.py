@@ -621,6 +621,39 @@ CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "primera-visi
 
 
 
+# The benchmark beside each case (bench/), run right after it with -c: its summary lines.
+BANCOS = {
+    "pestana": [("pestanas_de_analisis", [])],
+    "proyecto": [("pestanas_de_proyecto", ["--benchmark_filter=cambiar"])],
+    "primera-visita": [("pestanas_de_proyecto", ["--benchmark_filter=primeraVisita"])],
+    "ajustes": [("ajustes_al_abrir", ["--benchmark_filter=primera"])] * 3,
+    "paleta": [("dialogo", ["--benchmark_filter=teclear/paleta$"])],
+    "campo-ajustes": [("dialogo", ["--benchmark_filter=teclear/ajusteDeTexto$"])],
+    "buscar-ajuste": [("dialogo", ["--benchmark_filter=teclear/buscarUnAjuste$"])],
+    "mayor": [("abrir_el_mayor", [])],
+    "muro": [("arrastre", ["--benchmark_filter=soltarMuro"])],
+    "arranque": [("arranque", [])],
+    "barrido": [("toma_en_curso", [])],
+}
+
+
+def banco(a, caso):
+    for programa, opciones in BANCOS.get(caso, []):
+        carpeta = tempfile.mkdtemp(prefix="quilvano-banco.")
+        env = dict(os.environ, HOME=carpeta, XDG_CONFIG_HOME=os.path.join(carpeta, "config"),
+                   XDG_RUNTIME_DIR=carpeta, TMPDIR=carpeta)
+        try:
+            r = subprocess.run([os.path.join(a.build, "bench", programa)] + opciones, env=env, cwd=carpeta,
+                               capture_output=True, text=True)
+        finally:
+            shutil.rmtree(carpeta, ignore_errors=True)
+        for linea in r.stdout.splitlines():
+            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ")):
+                print("  bench/%s: %s" % (programa, linea.strip()))
+        print("  bench/%s done; load %s" % (programa, carga()))
+        sys.stdout.flush()
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("-n", "--veces", type=int, default=5)
@@ -628,6 +661,7 @@ def main():
     p.add_argument("-f", "--fotos", default=None, help="folder for screenshots of what is clicked")
     p.add_argument("-o", "--opciones", nargs=argparse.REMAINDER, default=["--ejemplos"],
                    help="the program's options (mirar)")
+    p.add_argument("-c", "--con-banco", action="store_true", help="run the matching benchmark after each case")
     p.add_argument("--casos", action="store_true", help="list the cases")
     p.add_argument("caso", nargs="*")
     a = p.parse_args()
@@ -643,7 +677,10 @@ def main():
             return 2
     print("load at start: %s" % carga())
     for caso in a.caso:
+        print("== %s (%s UTC)" % (caso, time.strftime("%H:%M", time.gmtime())))
         CASOS[caso](a)
+        if a.con_banco:
+            banco(a, caso)
     return 0
 
 

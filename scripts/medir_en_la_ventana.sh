@@ -5,7 +5,8 @@
 # window's thread), the main thread's CPU read from /proc before and after each gesture,
 # until it has not grown for 300 ms. Each case starts the program afresh in a private
 # folder (QUILVANO_CARPETA, HOME, XDG_*), on a display and session bus of its own.
-#   medir_en_la_ventana.sh [-n VECES] [-b BUILD] [-f FOTOS] CASO...   (cases: --casos)
+#   medir_en_la_ventana.sh [-n VECES] [-c] [-b BUILD] [-f FOTOS] CASO...   (cases: --casos)
+# -c runs the matching benchmark of bench/ right after each case, for the same minutes.
 # Prints a line a case: median (range) in ms, the samples, and the load average beside.
 # Needs Xvfb, xdotool, dbus-run-session and Debian's python3 with pyatspi.
 set -euo pipefail

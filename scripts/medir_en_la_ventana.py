@@ -95,6 +95,7 @@ class Programa:
             "XDG_CONFIG_HOME": os.path.join(self.carpeta, "config"),
             "XDG_DATA_HOME": os.path.join(self.carpeta, "datos"),
             "XDG_CACHE_HOME": os.path.join(self.carpeta, "cache"),
+            "XDG_RUNTIME_DIR": self.carpeta,
             "LANGUAGE": "es", "LANG": "es_ES.UTF-8",
             "PULSE_SERVER": "unix:/nonexistent/quilvano-sin-servidor",
         })
@@ -295,6 +296,8 @@ def informar(caso, muestras, unidad="ms"):
 
 
 def arrancar(a, opciones, bus=False, **kw):
+    if getattr(a, "pulse", None):
+        kw["entorno"] = dict(kw.get("entorno") or {}, PULSE_SERVER=a.pulse)
     p = Programa(a.quilvano, opciones, bus=bus, **kw)
     try:
         mapeada = p.esperarVentana()
@@ -615,9 +618,68 @@ def primeraVisita(a):
     informar("first visit of a project", muestras)
 
 
+def porSegundo(p, segundos, fotos=None, a=None):
+    """The main thread's CPU in each of the next `segundos` seconds."""
+    muestras = []
+    antes = cpu(p.pid)
+    for n in range(segundos):
+        time.sleep(1)
+        ahora = cpu(p.pid)
+        muestras.append((ahora[0] - antes[0], ahora[1] - antes[1], 1))
+        antes = ahora
+        if fotos and n in fotos:
+            fotografiar(a, "%s-%02d" % (fotos[n], n))
+    return muestras
+
+
+def barrido(a):
+    """Main-thread ms per second of a sweep with the take window in front, on a private
+    sound server's dry loop, as a person goes: "Medir en la posición 3" after the plan,
+    "Empezar a medir" in the checks, the background noise (30 s), "Medir en la posición 3"
+    again, and "Medir aquí" in the take window: a sweep of about 23 s. Every second read;
+    the noise, the take window waiting and the sweep told apart."""
+    opciones = ["--ejemplos", "--vista", "medicion", "--simular", "plan-listo"]
+    medir, empezar, aqui = "Medir en la posición 3", "Empezar a medir", "Medir aquí"
+    p, _ = arrancar(a, opciones, bus=True)
+    try:
+        donde = lugares(p, [(medir, "push button")])
+        subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+        donde.update(lugares(p, [(empezar, "push button")]))
+        subprocess.run(["xdotool"] + list(clic(*donde[empezar])), check=True)
+        time.sleep(34)
+        subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+        donde.update(lugares(p, [(aqui, "push button")]))
+    finally:
+        p.terminar()
+    ruido, espera, barrer = [], [], []
+    for i in range(max(1, a.veces // 5)):
+        p, _ = arrancar(a, opciones)
+        try:
+            subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+            time.sleep(3)
+            subprocess.run(["xdotool"] + list(clic(*donde[empezar])), check=True)
+            r = porSegundo(p, 34)
+            ruido += r[2:28]
+            subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+            time.sleep(2)
+            e = porSegundo(p, 4, {2: "toma-esperando"} if i == 0 else None, a)
+            espera += e
+            subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)
+            b = porSegundo(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a)
+            barrer += b[1:21]
+            for nombre, m in (("noise", r), ("take window waiting", e), ("sweep", b)):
+                print("  %s, ms each second: %s" % (nombre, " ".join("%.0f" % (x[0] * 1e3) for x in m)))
+        finally:
+            p.terminar()
+    informar("background noise measured (study window): main-thread ms per second", ruido, "ms/s")
+    informar("take window in front, waiting: main-thread ms per second", espera, "ms/s")
+    informar("sweep, take window in front (its seconds 2-21): main-thread ms per second", barrer, "ms/s")
+
+
 CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "primera-visita": primeraVisita,
          "ajustes": ajustes, "paleta": paleta, "campo-ajustes": campoDeAjustes, "buscar-ajuste": buscarAjuste,
-         "mayor": mayor, "muro": muro, "arranque": arranque, "memoria": memoria}
+         "mayor": mayor, "muro": muro, "arranque": arranque, "memoria": memoria,
+         "barrido": barrido}
 
 
 
@@ -627,9 +689,9 @@ BANCOS = {
     "proyecto": [("pestanas_de_proyecto", ["--benchmark_filter=cambiar"])],
     "primera-visita": [("pestanas_de_proyecto", ["--benchmark_filter=primeraVisita"])],
     "ajustes": [("ajustes_al_abrir", ["--benchmark_filter=primera"])] * 3,
-    "paleta": [("dialogo", ["--benchmark_filter=teclear/paleta$"])],
-    "campo-ajustes": [("dialogo", ["--benchmark_filter=teclear/ajusteDeTexto$"])],
-    "buscar-ajuste": [("dialogo", ["--benchmark_filter=teclear/buscarUnAjuste$"])],
+    "paleta": [("dialogo", ["--benchmark_filter=teclear/paleta/"])],
+    "campo-ajustes": [("dialogo", ["--benchmark_filter=teclear/ajusteDeTexto/"])],
+    "buscar-ajuste": [("dialogo", ["--benchmark_filter=teclear/buscarUnAjuste/"])],
     "mayor": [("abrir_el_mayor", [])],
     "muro": [("arrastre", ["--benchmark_filter=soltarMuro"])],
     "arranque": [("arranque", [])],
@@ -647,7 +709,9 @@ def banco(a, caso):
                                capture_output=True, text=True)
         finally:
             shutil.rmtree(carpeta, ignore_errors=True)
-        for linea in r.stdout.splitlines():
+        for linea in r.stdout.replace("\x1b[m", "").splitlines():
+            if linea.startswith("0.0 pinturas"):
+                continue
             if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ")):
                 print("  bench/%s: %s" % (programa, linea.strip()))
         print("  bench/%s done; load %s" % (programa, carga()))
@@ -662,6 +726,8 @@ def main():
     p.add_argument("-o", "--opciones", nargs=argparse.REMAINDER, default=["--ejemplos"],
                    help="the program's options (mirar)")
     p.add_argument("-c", "--con-banco", action="store_true", help="run the matching benchmark after each case")
+    p.add_argument("-s", "--sonido", action="store_true",
+                   help="a private sound server (scripts/sonido.sh) for every case; barrido starts one anyway")
     p.add_argument("--casos", action="store_true", help="list the cases")
     p.add_argument("caso", nargs="*")
     a = p.parse_args()
@@ -676,12 +742,27 @@ def main():
             print("no such case: " + caso, file=sys.stderr)
             return 2
     print("load at start: %s" % carga())
+    a.pulse = None
+    sonido = None
+    if a.sonido or "barrido" in a.caso:
+        sonido = tempfile.mkdtemp(prefix="quilvano-sonido.")
+        a.pulse = subprocess.run(["bash", os.path.join(RAIZ, "scripts", "sonido.sh"), "iniciar", sonido, "seco"],
+                                 check=True, capture_output=True, text=True).stdout.split()[-1]
+    try:
+        correrCasos(a)
+    finally:
+        if sonido:
+            subprocess.run(["bash", os.path.join(RAIZ, "scripts", "sonido.sh"), "detener", sonido])
+            shutil.rmtree(sonido, ignore_errors=True)
+    return 0
+
+
+def correrCasos(a):
     for caso in a.caso:
         print("== %s (%s UTC)" % (caso, time.strftime("%H:%M", time.gmtime())))
         CASOS[caso](a)
         if a.con_banco:
             banco(a, caso)
-    return 0
 
 
 if __name__ == "__main__":

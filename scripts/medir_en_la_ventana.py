@@ -67,15 +67,33 @@ def hastaQuieto(pid, quieto=0.3, tope=15.0, umbral=1e-4):
     return ultimo, cuando, False
 
 
+PERFIL = {"carpeta": None, "n": 0}  # -p: where each gesture's perf record goes
+
+
 def gesto(programa, *xdotool, tope=15.0):
+    # Each of `xdotool` is an xdotool command's arguments, or a function to call.
     """One gesture: the main thread's CPU (s, schedstat and ticks) and the wall time to
-    its last run."""
+    its last run. With -p, perf records the main thread's stacks through it."""
     hastaQuieto(programa.pid, tope=10)
+    perf = None
+    if PERFIL["carpeta"]:
+        PERFIL["n"] += 1
+        destino = os.path.join(PERFIL["carpeta"], "gesto-%03d.data" % PERFIL["n"])
+        perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "2000", "-t", str(programa.pid), "-o", destino],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        hastaQuieto(programa.pid, tope=5)
     antes = cpu(programa.pid)
     t0 = time.monotonic()
     for orden in xdotool:
-        subprocess.run(["xdotool"] + list(orden), check=True)
+        if callable(orden):
+            orden()
+        else:
+            subprocess.run(["xdotool"] + list(orden), check=True)
     despues, cuando, quedo = hastaQuieto(programa.pid, tope=tope)
+    if perf:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
     if not quedo:
         print("  (no quiet within %.0f s)" % tope, file=sys.stderr)
     return despues[0] - antes[0], despues[1] - antes[1], cuando - t0
@@ -558,12 +576,7 @@ def entregar(a, p, paquete):
         q = Programa(a.quilvano, [paquete], carpeta=p.carpeta)
         q.proceso.wait(timeout=120)
         q.salida.close()
-    hastaQuieto(p.pid, tope=10)
-    antes = cpu(p.pid)
-    t0 = time.monotonic()
-    darlo()
-    despues, cuando, _ = hastaQuieto(p.pid, tope=60)
-    return despues[0] - antes[0], despues[1] - antes[1], cuando - t0
+    return gesto(p, darlo, tope=60)
 
 
 def conOtroId(origen, destino):
@@ -728,6 +741,8 @@ def main():
     p.add_argument("-c", "--con-banco", action="store_true", help="run the matching benchmark after each case")
     p.add_argument("-s", "--sonido", action="store_true",
                    help="a private sound server (scripts/sonido.sh) for every case; barrido starts one anyway")
+    p.add_argument("-p", "--perfil", default=None,
+                   help="a folder for a perf record of the main thread through each gesture (figures then inflated)")
     p.add_argument("--casos", action="store_true", help="list the cases")
     p.add_argument("caso", nargs="*")
     a = p.parse_args()
@@ -737,6 +752,9 @@ def main():
         return 0
     a.build = os.path.abspath(a.build)
     a.quilvano = os.path.join(a.build, "quilvano")
+    if a.perfil:
+        PERFIL["carpeta"] = os.path.abspath(a.perfil)
+        os.makedirs(PERFIL["carpeta"], exist_ok=True)
     for caso in a.caso:
         if caso not in CASOS:
             print("no such case: " + caso, file=sys.stderr)

@@ -71,9 +71,9 @@ PERFIL = {"carpeta": None, "n": 0}  # -p: where each gesture's perf record goes
 
 
 def gesto(programa, *xdotool, tope=15.0):
-    # Each of `xdotool` is an xdotool command's arguments, or a function to call.
-    """One gesture: the main thread's CPU (s, schedstat and ticks) and the wall time to
-    its last run. With -p, perf records the main thread's stacks through it."""
+    """One gesture (each of `xdotool` an xdotool command's arguments, or a function to
+    call): the main thread's CPU (s, schedstat and ticks) and the wall time to its last
+    run. With -p, perf records the main thread's stacks through it."""
     hastaQuieto(programa.pid, tope=10)
     perf = None
     if PERFIL["carpeta"]:
@@ -486,6 +486,7 @@ def memoria(a):
         for nombre in PESTANAS:
             gesto(p, clic(*donde[nombre]), tope=60)
         hastaQuieto(p.pid, quieto=1, tope=30)
+        fotografiar(a, "memoria")
         print("RSS after every view and analysis tab: %.0f MB; load %s" % (rss(p.pid), carga()))
     finally:
         p.terminar()

@@ -594,42 +594,35 @@ def conOtroId(origen, destino):
         json.dump(d, f, ensure_ascii=False)
 
 
-def mayor(a):
-    """The largest package (bench/abrir_el_mayor's) opened into the running program, handed
-    over by a second start; wall time until the window is quiet beside."""
+def abrirCopias(a, paquete, caso):
+    """Copies of `paquete` under fresh ids handed one by one to the program in the
+    analysis view, each closed after."""
     p, _ = arrancar(a, ANALISIS)
     muestras = []
     try:
         paquetes(a, p.carpeta)
         for i in range(a.veces):
-            copia = os.path.join(p.carpeta, "Mayor%d.qlv" % i)
-            conOtroId(os.path.join(p.carpeta, "Mayor.qlv"), copia)
+            copia = os.path.join(p.carpeta, "%s%d.qlv" % (paquete, i))
+            conOtroId(os.path.join(p.carpeta, paquete + ".qlv"), copia)
             muestras.append(entregar(a, p, copia))
             if i == 0:
-                fotografiar(a, "mayor")
+                fotografiar(a, paquete)
             gesto(p, ("key", "ctrl+w"), tope=30)
     finally:
         p.terminar()
-    informar("largest package opened", muestras)
+    informar(caso, muestras)
+
+
+def mayor(a):
+    """The largest package (bench/abrir_el_mayor's) opened into the running program, handed
+    over by a second start."""
+    abrirCopias(a, "Mayor", "largest package opened")
 
 
 def primeraVisita(a):
     """A measured sample never seen in this window opened into its tab (handed over by a
     second start), the window in the analysis view."""
-    p, _ = arrancar(a, ANALISIS)
-    muestras = []
-    try:
-        paquetes(a, p.carpeta)
-        for i in range(a.veces):
-            copia = os.path.join(p.carpeta, "Ejemplo%d.qlv" % i)
-            conOtroId(os.path.join(p.carpeta, "Ejemplo.qlv"), copia)
-            muestras.append(entregar(a, p, copia))
-            if i == 0:
-                fotografiar(a, "primera-visita")
-            gesto(p, ("key", "ctrl+w"), tope=30)
-    finally:
-        p.terminar()
-    informar("first visit of a project", muestras)
+    abrirCopias(a, "Ejemplo", "first visit of a project")
 
 
 def porSegundo(p, segundos, fotos=None, a=None):
@@ -724,7 +717,7 @@ def banco(a, caso):
         finally:
             shutil.rmtree(carpeta, ignore_errors=True)
         for linea in r.stdout.replace("\x1b[m", "").splitlines():
-            if linea.startswith("0.0 pinturas"):
+            if linea.strip().startswith("0.0 pinturas"):
                 continue
             if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ")):
                 print("  bench/%s: %s" % (programa, linea.strip()))

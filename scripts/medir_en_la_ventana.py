@@ -719,7 +719,7 @@ def banco(a, caso):
         for linea in r.stdout.replace("\x1b[m", "").splitlines():
             if linea.strip().startswith("0.0 pinturas"):
                 continue
-            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ")):
+            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median")):
                 print("  bench/%s: %s" % (programa, linea.strip()))
         print("  bench/%s done; load %s" % (programa, carga()))
         sys.stdout.flush()

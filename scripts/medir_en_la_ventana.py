@@ -389,23 +389,34 @@ def pestana(a):
 PROYECTOS = ["Casa Reforma", "Aula 4 · Prepa Tlalpan"]
 
 
+OTRA = "Casa Reforma · otra medición"
+
+
+def conOtraMedida(a, p):
+    """bench/abrir_el_mayor's measured sample, under another name, handed to the program."""
+    copia = os.path.join(p.carpeta, "Otra.qlv")
+    conOtroId(paquete(a, "Ejemplo"), copia, OTRA)
+    entregar(a, p, copia)
+
+
 def proyecto(a):
-    """A project tab: from the measured sample's analysis view to another sample and back,
-    each way timed, each seen once before."""
-    donde = hallar(a, ANALISIS, [(n, "page tab") for n in PROYECTOS])
+    """A project tab: between two measured projects in the analysis view (the measured
+    sample, and a measured copy handed over under another name), each way timed, each seen
+    once before."""
+    donde = hallar(a, ANALISIS, [(n, "page tab") for n in (PROYECTOS[0], OTRA)], lambda p: conOtraMedida(a, p))
     p, _ = arrancar(a, ANALISIS)
     ida, vuelta = [], []
     try:
-        gesto(p, clic(*donde[PROYECTOS[1]]), ("key", "ctrl+3"), tope=60)
+        conOtraMedida(a, p)
         gesto(p, clic(*donde[PROYECTOS[0]]), tope=60)
         for _ in range(a.veces):
-            ida.append(gesto(p, clic(*donde[PROYECTOS[1]])))
+            ida.append(gesto(p, clic(*donde[OTRA])))
             vuelta.append(gesto(p, clic(*donde[PROYECTOS[0]])))
         fotografiar(a, "proyecto")
     finally:
         p.terminar()
-    informar("  project tab, measured -> other", ida)
-    informar("  project tab, other -> measured", vuelta)
+    informar("  project tab, to the handed-over one", ida)
+    informar("  project tab, back to the sample", vuelta)
     informar("project tab switched (both ways)", ida + vuelta)
 
 
@@ -546,28 +557,29 @@ def muro(a):
     informar("  the same, later releases in the same window", otras)
 
 
-def paquetes(a, destino):
-    """The benchmark's largest package and its measured sample, as bench/abrir_el_mayor
-    writes them (taken from its temporary folder before it ends)."""
-    if os.path.exists(os.path.join(destino, "Mayor.qlv")):
-        return
-    tmp = tempfile.mkdtemp(prefix="quilvano-mayor.")
-    env = dict(os.environ, TMPDIR=tmp, QT_QPA_PLATFORM="offscreen")
-    b = subprocess.Popen([os.path.join(a.build, "bench", "abrir_el_mayor"), "--benchmark_filter=ninguno"], env=env,
-                         stdout=subprocess.PIPE, text=True)
-    try:
-        for linea in b.stdout:
-            if linea.startswith("El mayor"):
-                b.send_signal(signal.SIGSTOP)
-                for raiz, carpetas, _ in os.walk(tmp):
-                    for c in carpetas:
-                        if c in ("Mayor.qlv", "Ejemplo.qlv"):
-                            shutil.copytree(os.path.join(raiz, c), os.path.join(destino, c))
-                break
-    finally:
-        b.kill()
-        b.wait()
-        shutil.rmtree(tmp, ignore_errors=True)
+def paquete(a, nombre):
+    """bench/abrir_el_mayor's largest package ("Mayor") or its measured sample ("Ejemplo"),
+    written by the benchmark itself once a run (taken from its temporary folder before it
+    ends)."""
+    if not os.path.exists(os.path.join(a.paquetes, "Mayor.qlv")):
+        tmp = tempfile.mkdtemp(prefix="quilvano-mayor.")
+        env = dict(os.environ, TMPDIR=tmp, XDG_RUNTIME_DIR=tmp, QT_QPA_PLATFORM="offscreen")
+        b = subprocess.Popen([os.path.join(a.build, "bench", "abrir_el_mayor"), "--benchmark_filter=ninguno"],
+                             env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            for linea in b.stdout:
+                if linea.startswith("El mayor"):
+                    b.send_signal(signal.SIGSTOP)
+                    for raiz, carpetas, _ in os.walk(tmp):
+                        for c in carpetas:
+                            if c in ("Mayor.qlv", "Ejemplo.qlv"):
+                                shutil.copytree(os.path.join(raiz, c), os.path.join(a.paquetes, c))
+                    break
+        finally:
+            b.kill()
+            b.wait()
+            shutil.rmtree(tmp, ignore_errors=True)
+    return os.path.join(a.paquetes, nombre + ".qlv")
 
 
 def entregar(a, p, paquete):
@@ -580,7 +592,7 @@ def entregar(a, p, paquete):
     return gesto(p, darlo, tope=60)
 
 
-def conOtroId(origen, destino):
+def conOtroId(origen, destino, nombre=None):
     """A copy of the package under a fresh project id: a project never seen in this window."""
     import json
     import uuid
@@ -590,23 +602,24 @@ def conOtroId(origen, destino):
     with open(ruta) as f:
         d = json.load(f)
     d["id"] = "{%s}" % uuid.uuid4()
+    if nombre:
+        d["nombre"] = nombre
     with open(ruta, "w") as f:
         json.dump(d, f, ensure_ascii=False)
 
 
-def abrirCopias(a, paquete, caso):
-    """Copies of `paquete` under fresh ids handed one by one to the program in the
+def abrirCopias(a, cual, caso):
+    """Copies of the package `cual` under fresh ids handed one by one to the program in the
     analysis view, each closed after."""
     p, _ = arrancar(a, ANALISIS)
     muestras = []
     try:
-        paquetes(a, p.carpeta)
         for i in range(a.veces):
-            copia = os.path.join(p.carpeta, "%s%d.qlv" % (paquete, i))
-            conOtroId(os.path.join(p.carpeta, paquete + ".qlv"), copia)
+            copia = os.path.join(p.carpeta, "%s%d.qlv" % (cual, i))
+            conOtroId(paquete(a, cual), copia)
             muestras.append(entregar(a, p, copia))
             if i == 0:
-                fotografiar(a, paquete)
+                fotografiar(a, cual)
             gesto(p, ("key", "ctrl+w"), tope=30)
     finally:
         p.terminar()
@@ -760,9 +773,11 @@ def main():
         sonido = tempfile.mkdtemp(prefix="quilvano-sonido.")
         a.pulse = subprocess.run(["bash", os.path.join(RAIZ, "scripts", "sonido.sh"), "iniciar", sonido, "seco"],
                                  check=True, capture_output=True, text=True).stdout.split()[-1]
+    a.paquetes = tempfile.mkdtemp(prefix="quilvano-paquetes.")
     try:
         correrCasos(a)
     finally:
+        shutil.rmtree(a.paquetes, ignore_errors=True)
         if sonido:
             subprocess.run(["bash", os.path.join(RAIZ, "scripts", "sonido.sh"), "detener", sonido])
             shutil.rmtree(sonido, ignore_errors=True)

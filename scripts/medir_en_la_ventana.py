@@ -725,11 +725,12 @@ def banco(a, caso):
         env = dict(os.environ, HOME=carpeta, XDG_CONFIG_HOME=os.path.join(carpeta, "config"),
                    XDG_RUNTIME_DIR=carpeta, TMPDIR=carpeta)
         try:
-            r = subprocess.run([os.path.join(a.build, "bench", programa)] + opciones, env=env, cwd=carpeta,
+            r = subprocess.run([os.path.join(a.build, "bench", programa), "--benchmark_color=false"] + opciones,
+                               env=env, cwd=carpeta,
                                capture_output=True, text=True)
         finally:
             shutil.rmtree(carpeta, ignore_errors=True)
-        for linea in r.stdout.replace("\x1b[m", "").splitlines():
+        for linea in r.stdout.splitlines():
             if linea.strip().startswith("0.0 pinturas"):
                 continue
             if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median")):

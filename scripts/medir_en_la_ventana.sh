@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# What the program's gestures cost in a real X window (Xvfb, not offscreen), driven as a
+# person drives it: xdotool clicks and keys, controls found by their names on the
+# accessibility bus in a run of their own (the bus is off while measuring: it costs the
+# window's thread), the main thread's CPU read from /proc before and after each gesture,
+# until it has not grown for 300 ms. Each case starts the program afresh in a private
+# folder (QUILVANO_CARPETA, HOME, XDG_*), on a display and session bus of its own.
+#   medir_en_la_ventana.sh [-n VECES] [-c] [-b BUILD] [-f FOTOS] CASO...   (cases: --casos)
+# -c runs the matching benchmark of bench/ right after each case, for the same minutes.
+# Prints a line a case: median (range) in ms, the samples, and the load average beside.
+# Needs Xvfb, xdotool, dbus-run-session and Debian's python3 with pyatspi.
+set -euo pipefail
+aqui=$(cd "$(dirname "$0")" && pwd)
+carpeta=$(mktemp -d /tmp/quilvano-ventana.XXXXXX)
+xvfb=
+terminar() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$carpeta"
+  return 0
+}
+trap terminar EXIT
+mkdir -p "$carpeta/fb"
+# -fbdir keeps the screen in a file (XWD), from which the helper takes its pictures.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -fbdir "$carpeta/fb" 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.txt" &
+xvfb=$!
+for _ in $(seq 1 100); do
+  [ -s "$carpeta/pantalla" ] && break
+  sleep 0.1
+done
+if [ ! -s "$carpeta/pantalla" ]; then
+  echo "ventana: Xvfb did not start" >&2
+  cat "$carpeta/xvfb.txt" >&2
+  exit 1
+fi
+export DISPLAY=:$(head -n1 "$carpeta/pantalla")
+export QUILVANO_PANTALLA_XWD="$carpeta/fb/Xvfb_screen0"
+dbus-run-session -- /usr/bin/python3 "$aqui/medir_en_la_ventana.py" "$@"

@@ -96,11 +96,17 @@ private Q_SLOTS:
         QVERIFY(!Vivo::encender(t));
         // A second take when the first misses: the loop can lose a block on its way in
         // (a record stream overrun no one reports), and the room the take hears shifts.
-        // A fault of the analysis misses twice.
+        // A fault of the analysis misses twice. A take refused for a passing fault (the
+        // capture jumped where the loop lost its block) is taken again, as a person would.
         QString juicio;
-        for (int vez = 0; vez < 2; ++vez) {
+        for (int vez = 0, rechazadas = 0; vez < 2;) {
             const auto r = tomar(t, sala, carpeta.filePath(sala), s.duracion);
             QVERIFY(r);
+            if (!r->ok() && r->falla && r->falla->pasajera && ++rechazadas < 3) {
+                qWarning("Se repite la toma rechazada: %s", qPrintable(r->falla->descripcion()));
+                continue;
+            }
+            ++vez;
             QVERIFY2(r->ok(), qPrintable(r->falla ? r->falla->descripcion() : QStringLiteral("sin toma")));
             const auto filas = MedirEnLaSala::comparar(r->toma->t20, r->toma->t30, validas(*r->toma), *archivo, s);
             MedirEnLaSala::imprimir(QStringLiteral("Sala %1, una toma").arg(sala), filas);

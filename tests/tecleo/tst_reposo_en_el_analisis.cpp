@@ -24,6 +24,7 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
+#include "tests/PartesDelPrograma.h"
 #include "tests/Pulsar.h"
 
 #include <QGraphicsEffect>
@@ -343,6 +344,8 @@ private slots:
         }
         QCOMPARE(mezcladora->dibujos(), dibujos);
     }
+
+    void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 
 QTEST_MAIN(PruebaReposoEnElAnalisis)

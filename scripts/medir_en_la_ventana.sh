@@ -11,6 +11,9 @@
 # Needs Xvfb, xdotool, dbus-run-session and Debian's python3 with pyatspi.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
+for falta in Xvfb xdotool dbus-run-session; do
+  command -v "$falta" >/dev/null || { echo "ventana: falta $falta (apt-get install xvfb xdotool dbus)" >&2; exit 1; }
+done
 carpeta=$(mktemp -d /tmp/quilvano-ventana.XXXXXX)
 xvfb=
 terminar() {

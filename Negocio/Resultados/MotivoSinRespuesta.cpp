@@ -33,10 +33,10 @@ QString motivoSinRespuesta(const Toma& toma, const std::optional<QString>& paque
         return {};
     const auto ruta = archivoDeLaToma(*paquete, toma);
     if (!ruta) {
-        if (!toma.audio)
+        // A simulated take keeps its response in memory only: asked for here, it is gone (the
+        // project was opened again), which is no reason to say the position has no takes.
+        if (!toma.audio || *toma.audio == QLatin1String("simulado"))
             return Idioma::traducir(QStringLiteral("La toma no guardó su audio."));
-        if (*toma.audio == QLatin1String("simulado"))
-            return {};
         return Idioma::formato(QStringLiteral("El audio «%@» no está dentro del proyecto."), {*toma.audio});
     }
     QString motivo;

@@ -18,7 +18,7 @@ namespace Resultados {
 std::optional<std::vector<float>> leerRespuesta(const QString& ruta, QString* motivo);
 
 // Why the take's response cannot be read from the package, in Spanish; empty when it can
-// or when there is nothing to read (no package, a simulated take). Reads the file.
+// or when there is no package to read from. Reads the file.
 QString motivoSinRespuesta(const Toma& toma, const std::optional<QString>& paquete);
 
 // The reasons found for takes without a response, by take id; may be used from several

@@ -15,26 +15,9 @@ for falta in Xvfb xdotool dbus-run-session; do
   command -v "$falta" >/dev/null || { echo "ventana: falta $falta (apt-get install xvfb xdotool dbus)" >&2; exit 1; }
 done
 carpeta=$(mktemp -d /tmp/quilvano-ventana.XXXXXX)
-xvfb=
-terminar() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$carpeta"
-  return 0
-}
-trap terminar EXIT
 mkdir -p "$carpeta/fb"
 # -fbdir keeps the screen in a file (XWD), from which the helper takes its pictures.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -fbdir "$carpeta/fb" 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.txt" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$carpeta/pantalla" ] && break
-  sleep 0.1
-done
-if [ ! -s "$carpeta/pantalla" ]; then
-  echo "ventana: Xvfb did not start" >&2
-  cat "$carpeta/xvfb.txt" >&2
-  exit 1
-fi
-export DISPLAY=:$(head -n1 "$carpeta/pantalla")
+source "$aqui/pantalla_propia.sh"
+pantalla_propia "$carpeta" ventana -fbdir "$carpeta/fb"
 export QUILVANO_PANTALLA_XWD="$carpeta/fb/Xvfb_screen0"
 dbus-run-session -- /usr/bin/python3 "$aqui/medir_en_la_ventana.py" "$@"

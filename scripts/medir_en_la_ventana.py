@@ -652,6 +652,64 @@ def porSegundo(p, segundos, fotos=None, a=None):
     return muestras
 
 
+def finamente(p, segundos, fotos=None, a=None, paso=0.002):
+    """The main thread's schedstat every `paso` s for `segundos` s: [(wall s, CPU s)]."""
+    lecturas = []
+    t0 = time.monotonic()
+    hechas = set()
+    while True:
+        t = time.monotonic() - t0
+        lecturas.append((t, cpu(p.pid)[0]))
+        if t >= segundos:
+            return lecturas
+        n = int(t)
+        if fotos and n in fotos and n not in hechas:
+            hechas.add(n)
+            fotografiar(a, "%s-%02d" % (fotos[n], n))
+        time.sleep(paso)
+
+
+def porSegundoDe(lecturas):
+    """Per-second samples (CPU s, -, 1) out of fine readings."""
+    fuera, i = [], 0
+    for s in range(1, int(lecturas[-1][0]) + 1):
+        j = i
+        while j < len(lecturas) - 1 and lecturas[j][0] < s:
+            j += 1
+        fuera.append((lecturas[j][1] - lecturas[i][1], 0, 1))
+        i = j
+    return fuera
+
+
+def tramos(lecturas, ocupado=0.7):
+    """Stretches the thread ran without yielding: consecutive readings whose CPU grew by at
+    least `ocupado` of the wall time. [(start s, CPU s)]."""
+    fuera, inicio, suma = [], None, 0.0
+    for (t0, c0), (t1, c1) in zip(lecturas, lecturas[1:]):
+        if t1 > t0 and (c1 - c0) >= ocupado * (t1 - t0):
+            if inicio is None:
+                inicio, suma = t0, 0.0
+            suma += c1 - c0
+        elif inicio is not None:
+            fuera.append((inicio, suma))
+            inicio = None
+    if inicio is not None:
+        fuera.append((inicio, suma))
+    return fuera
+
+
+def alComenzar(lecturas, ventana=0.1, resto=0.015):
+    """The CPU from the first reading until the first `ventana` s in which the thread ran
+    less than `resto` s: what a gesture cost before the sweep's steady ticks took over."""
+    for i, (t, c) in enumerate(lecturas):
+        j = i
+        while j < len(lecturas) - 1 and lecturas[j][0] - t < ventana:
+            j += 1
+        if lecturas[j][0] - t >= ventana and lecturas[j][1] - c < resto:
+            return c - lecturas[0][1], t
+    return lecturas[-1][1] - lecturas[0][1], lecturas[-1][0]
+
+
 def barrido(a):
     """Main-thread ms per second of a sweep with the take window in front, on a private
     sound server's dry loop, as a person goes: "Medir en la posición 3" after the plan,
@@ -671,7 +729,7 @@ def barrido(a):
         donde.update(lugares(p, [(aqui, "push button")]))
     finally:
         p.terminar()
-    ruido, espera, barrer = [], [], []
+    ruido, espera, barrer, comienzo, largos = [], [], [], [], []
     for i in range(max(1, a.veces // 5)):
         p, _ = arrancar(a, opciones)
         try:
@@ -684,9 +742,18 @@ def barrido(a):
             time.sleep(2)
             e = porSegundo(p, 4, {2: "toma-esperando"} if i == 0 else None, a)
             espera += e
+            antes = cpu(p.pid)[0]
             subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)
-            b = porSegundo(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a)
+            lecturas = finamente(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a)
+            lecturas.insert(0, (0.0, antes))
+            b = porSegundoDe(lecturas)
             barrer += b[1:21]
+            costo, hasta = alComenzar(lecturas)
+            comienzo.append((costo, 0, hasta))
+            t = tramos(lecturas)
+            largos += [x for x in t if x[0] >= 1.0]
+            print("  stretches over 20 ms (s after the click: ms): %s" % " ".join(
+                "%.2f: %.0f" % (x[0], x[1] * 1e3) for x in t if x[1] > 0.02))
             for nombre, m in (("noise", r), ("take window waiting", e), ("sweep", b)):
                 print("  %s, ms each second: %s" % (nombre, " ".join("%.0f" % (x[0] * 1e3) for x in m)))
         finally:
@@ -694,6 +761,10 @@ def barrido(a):
     informar("background noise measured (study window): main-thread ms per second", ruido, "ms/s")
     informar("take window in front, waiting: main-thread ms per second", espera, "ms/s")
     informar("sweep, take window in front (its seconds 2-21): main-thread ms per second", barrer, "ms/s")
+    informar("\"Medir aquí\": the take's start, until the sweep's steady ticks", comienzo)
+    mayor = max((x[1] for x in largos), default=0)
+    print("  longest stretch after the sweep's first second: %.1f ms; %d over 50 ms" %
+          (mayor * 1e3, sum(1 for x in largos if x[1] > 0.05)))
 
 
 CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "primera-visita": primeraVisita,

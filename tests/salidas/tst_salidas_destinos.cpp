@@ -26,14 +26,14 @@
 
 namespace {
 
-enum class Blanco { archivo, ausente, dispositivo, tuberia, enlaceAArchivo, enlaceACarpeta, carpeta };
+enum class ClaseDeDestino { archivo, ausente, dispositivo, tuberia, enlaceAArchivo, enlaceACarpeta, carpeta };
 enum class SalidaEscrita { informe, acta, exportacion, foto };
 
-const std::map<Blanco, const char*> nombresDeBlancos{
-    {Blanco::archivo, "archivo"},          {Blanco::ausente, "sin archivo"},
-    {Blanco::dispositivo, "dispositivo"},  {Blanco::tuberia, "tubería"},
-    {Blanco::enlaceAArchivo, "enlace a un archivo"}, {Blanco::enlaceACarpeta, "enlace a una carpeta"},
-    {Blanco::carpeta, "carpeta"}};
+const std::map<ClaseDeDestino, const char*> nombresDeBlancos{
+    {ClaseDeDestino::archivo, "archivo"},          {ClaseDeDestino::ausente, "sin archivo"},
+    {ClaseDeDestino::dispositivo, "dispositivo"},  {ClaseDeDestino::tuberia, "tubería"},
+    {ClaseDeDestino::enlaceAArchivo, "enlace a un archivo"}, {ClaseDeDestino::enlaceACarpeta, "enlace a una carpeta"},
+    {ClaseDeDestino::carpeta, "carpeta"}};
 
 // What a path is on disk: its type, its device numbers, where it leads, and its bytes or
 // its folder's names (those behind a link for a link).
@@ -82,7 +82,7 @@ struct CasoDeDestino {
 };
 
 // False when the target cannot be made here (a device node needs the super-user).
-bool hacerBlanco(Blanco blanco, const QString& carpeta, const QString& ruta)
+bool hacerBlanco(ClaseDeDestino blanco, const QString& carpeta, const QString& ruta)
 {
     const QString aparte = carpeta + QStringLiteral("/aparte");
     const auto escribir = [](const QString& donde) {
@@ -90,27 +90,27 @@ bool hacerBlanco(Blanco blanco, const QString& carpeta, const QString& ruta)
         return f.open(QIODevice::WriteOnly) && f.write("viejo") == 5;
     };
     switch (blanco) {
-    case Blanco::archivo:
+    case ClaseDeDestino::archivo:
         return escribir(ruta);
-    case Blanco::ausente:
+    case ClaseDeDestino::ausente:
         return true;
-    case Blanco::dispositivo:
+    case ClaseDeDestino::dispositivo:
         // The same device as /dev/null, made where only this test sees it.
         return ::geteuid() == 0 && ::mknod(QFile::encodeName(ruta).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    case Blanco::tuberia:
+    case ClaseDeDestino::tuberia:
         return ::mkfifo(QFile::encodeName(ruta).constData(), 0666) == 0;
-    case Blanco::enlaceAArchivo:
+    case ClaseDeDestino::enlaceAArchivo:
         return QDir().mkpath(aparte) && escribir(aparte + QStringLiteral("/elegido")) &&
                QFile::link(aparte + QStringLiteral("/elegido"), ruta);
-    case Blanco::enlaceACarpeta:
+    case ClaseDeDestino::enlaceACarpeta:
         return QDir().mkpath(aparte + QStringLiteral("/carpeta")) && QFile::link(aparte + QStringLiteral("/carpeta"), ruta);
-    case Blanco::carpeta:
+    case ClaseDeDestino::carpeta:
         return QDir().mkpath(ruta);
     }
     return false;
 }
 
-std::optional<CasoDeDestino> prepararCaso(const QString& base, const QString& nombre, Blanco blanco, const QString& extension)
+std::optional<CasoDeDestino> prepararCaso(const QString& base, const QString& nombre, ClaseDeDestino blanco, const QString& extension)
 {
     CasoDeDestino c;
     c.carpeta = base + QLatin1Char('/') + nombre;
@@ -228,7 +228,7 @@ class PruebaDestinos : public QObject {
 
     QTemporaryDir carpeta;
     // The pictures are taken by programs started at once at the beginning, one a target.
-    std::map<Blanco, std::pair<std::optional<CasoDeDestino>, ProgramaCorrido>> fotos;
+    std::map<ClaseDeDestino, std::pair<std::optional<CasoDeDestino>, ProgramaCorrido>> fotos;
 
     QString base() const { return carpeta.filePath(QStringLiteral("destinos")); }
 
@@ -253,7 +253,7 @@ private slots:
     void cadaSalidaEnCadaDestino_data()
     {
         QTest::addColumn<SalidaEscrita>("salida");
-        QTest::addColumn<Blanco>("blanco");
+        QTest::addColumn<ClaseDeDestino>("blanco");
         const std::map<SalidaEscrita, const char*> salidas{{SalidaEscrita::informe, "informe"}, {SalidaEscrita::acta, "acta"},
                                                     {SalidaEscrita::exportacion, "exportación"}, {SalidaEscrita::foto, "--foto"}};
         for (const auto& [salida, nombreDeSalida] : salidas)
@@ -264,7 +264,7 @@ private slots:
     void cadaSalidaEnCadaDestino()
     {
         QFETCH(SalidaEscrita, salida);
-        QFETCH(Blanco, blanco);
+        QFETCH(ClaseDeDestino, blanco);
         std::optional<CasoDeDestino> caso;
         QString dicho;
         if (salida == SalidaEscrita::foto) {
@@ -281,7 +281,7 @@ private slots:
                 dicho = escribirDesdeElModelo(salida, caso->ruta);
         }
         if (!caso) {
-            if (blanco == Blanco::dispositivo && ::geteuid() != 0)
+            if (blanco == ClaseDeDestino::dispositivo && ::geteuid() != 0)
                 QSKIP("a device node is made only by the super-user");
             QFAIL("the target could not be made");
         }
@@ -289,17 +289,17 @@ private slots:
         const EstadoEnDisco despues = estadoEnDisco(caso->ruta);
         QStringList alLado = estadoEnDisco(caso->carpeta).nombres;
         switch (blanco) {
-        case Blanco::archivo:
-        case Blanco::ausente:
+        case ClaseDeDestino::archivo:
+        case ClaseDeDestino::ausente:
             QVERIFY2(dicho.isEmpty(), qPrintable(dicho));
             QCOMPARE(despues.tipo, mode_t(S_IFREG));
             QVERIFY2(despues.bytes.startsWith(comienzoDe(salida)), despues.bytes.left(16).constData());
             // Nothing else is left beside it.
-            if (blanco == Blanco::ausente)
+            if (blanco == ClaseDeDestino::ausente)
                 caso->alLado << QFileInfo(caso->ruta).fileName();
             QCOMPARE(alLado, caso->alLado);
             break;
-        case Blanco::enlaceAArchivo:
+        case ClaseDeDestino::enlaceAArchivo:
             QVERIFY2(dicho.isEmpty(), qPrintable(dicho));
             QCOMPARE(despues.tipo, mode_t(S_IFLNK));
             QCOMPARE(despues.enlace, caso->antes.enlace);
@@ -307,10 +307,10 @@ private slots:
             QCOMPARE(alLado, caso->alLado);
             QCOMPARE(estadoEnDisco(caso->carpeta + QStringLiteral("/aparte")).nombres, QStringList{QStringLiteral("elegido")});
             break;
-        case Blanco::dispositivo:
-        case Blanco::tuberia:
-        case Blanco::enlaceACarpeta:
-        case Blanco::carpeta:
+        case ClaseDeDestino::dispositivo:
+        case ClaseDeDestino::tuberia:
+        case ClaseDeDestino::enlaceACarpeta:
+        case ClaseDeDestino::carpeta:
             // Left as it was, with nothing new in it or beside it, and the path named.
             QCOMPARE(despues, caso->antes);
             QCOMPARE(alLado, caso->alLado);
@@ -324,15 +324,15 @@ private slots:
     // A report written from the command line at a device or a pipe leaves it one.
     void elInformeDelProgramaNoReemplazaUnNodo_data()
     {
-        QTest::addColumn<Blanco>("blanco");
-        QTest::newRow("dispositivo") << Blanco::dispositivo;
-        QTest::newRow("tubería") << Blanco::tuberia;
+        QTest::addColumn<ClaseDeDestino>("blanco");
+        QTest::newRow("dispositivo") << ClaseDeDestino::dispositivo;
+        QTest::newRow("tubería") << ClaseDeDestino::tuberia;
     }
     void elInformeDelProgramaNoReemplazaUnNodo()
     {
-        QFETCH(Blanco, blanco);
+        QFETCH(ClaseDeDestino, blanco);
         const auto caso = prepararCaso(base(), QStringLiteral("pdf-") + QString::number(int(blanco)), blanco, QStringLiteral("pdf"));
-        if (!caso && blanco == Blanco::dispositivo && ::geteuid() != 0)
+        if (!caso && blanco == ClaseDeDestino::dispositivo && ::geteuid() != 0)
             QSKIP("a device node is made only by the super-user");
         QVERIFY(caso);
         ProgramaCorrido p{lanzarPrograma(caso->carpeta, caso->carpeta + QStringLiteral("-programa"),
@@ -349,22 +349,22 @@ private slots:
     // replaced: the program runs on without keeping its settings, and says so.
     void elArchivoDeAjustesNoSeReemplaza_data()
     {
-        QTest::addColumn<Blanco>("blanco");
+        QTest::addColumn<ClaseDeDestino>("blanco");
         QTest::addColumn<bool>("porEnlace");
-        QTest::newRow("dispositivo") << Blanco::dispositivo << false;
-        QTest::newRow("tubería") << Blanco::tuberia << false;
-        QTest::newRow("enlace a una tubería") << Blanco::tuberia << true;
+        QTest::newRow("dispositivo") << ClaseDeDestino::dispositivo << false;
+        QTest::newRow("tubería") << ClaseDeDestino::tuberia << false;
+        QTest::newRow("enlace a una tubería") << ClaseDeDestino::tuberia << true;
     }
     void elArchivoDeAjustesNoSeReemplaza()
     {
-        QFETCH(Blanco, blanco);
+        QFETCH(ClaseDeDestino, blanco);
         QFETCH(bool, porEnlace);
         const QString donde = base() + QString::asprintf("/ajustes-%d-%d", int(blanco), int(porEnlace));
         const QString archivo = donde + QStringLiteral("/config/Quilvano/Quilvano.conf");
         QVERIFY(QDir().mkpath(QFileInfo(archivo).path()));
         const QString nodo = porEnlace ? donde + QStringLiteral("/nodo") : archivo;
         if (!hacerBlanco(blanco, donde, nodo)) {
-            if (blanco == Blanco::dispositivo && ::geteuid() != 0)
+            if (blanco == ClaseDeDestino::dispositivo && ::geteuid() != 0)
                 QSKIP("a device node is made only by the super-user");
             QFAIL("the settings file could not be made");
         }

@@ -4,19 +4,25 @@
 // every repaint the switch causes, until the window is quiet again (goal: 50 ms; see
 // EnLaVentana::hastaQuieta). Back and forth between two projects, each seen before, each way
 // timed; the paints a switch causes are printed beside it. On a line of its own, the first
-// visit of a project: a measured sample opened anew into its tab, until the window is quiet.
+// visit of a project as a person makes it: a measured sample's package, never seen in this
+// window, handed over by a second start to the running program (its windows, its listener)
+// and opened from the disk into a tab of its own, until the window is quiet.
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
 #include "Medianas.h"
 
+#include "App/Instancia.h"
 #include "Herramientas/EsperarSimulacion.h"
+#include "Negocio/Archivo/Archivo.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,24 +96,72 @@ void cambiar(benchmark::State& estado)
     }
 }
 
-// A measured sample opened in a tab of its own, never seen before in this window (a
-// project of its own each time), shown in the analysis view the window is in.
+// The running program as "--ejemplos --medido --vista analisis" starts it: the three
+// samples, the first measured and in front, in the analysis view; listening for later
+// starts as the program does.
+struct Corrida {
+    std::unique_ptr<Programa> programa;
+    std::unique_ptr<Instancia> instancia;
+    std::atomic<int> recibidos{0};
+};
+
+Corrida& corrida()
+{
+    static Corrida* c = [] {
+        auto* c = new Corrida;
+        c->programa = std::make_unique<Programa>(medidas()[0]);
+        EstudioFacade& m = *c->programa->modelo;
+        m.abrir(Ejemplos::aulaTlalpan(), std::nullopt);
+        m.abrir(Ejemplos::cafeRoma(), std::nullopt);
+        m.ponerActivoID(medidas()[0].id);
+        m.ponerVista(Vista::analisis);
+        c->instancia = std::make_unique<Instancia>(Instancia::Turno::tomar(), [c](const QStringList& paquetes) {
+            c->programa->ventanas->abrirPaquetes(paquetes);
+            ++c->recibidos;
+        });
+        esperarQuietud();
+        return c;
+    }();
+    return *c;
+}
+
+// A measured sample's package, under a fresh id each time (a project never seen in this
+// window), handed over by a second start, opened in a tab of its own and shown in the
+// analysis view the window is in, then closed.
 void primeraVisita(benchmark::State& estado)
 {
-    Escena& e = escena();
-    EstudioFacade& m = *e.v->modelo;
-    clic(e, 0);
-    m.ponerVista(Vista::analisis);
-    hastaQuieta([] {});
+    Corrida& c = corrida();
+    EstudioFacade& m = *c.programa->modelo;
+    if (!c.instancia->escuchando()) {
+        estado.SkipWithError("the running program does not listen");
+        return;
+    }
+    Proyecto muestra = medidas()[0];
     size_t n = 0;
     for (auto _ : estado) {
-        Proyecto p = medidas()[n++ % medidas().size()];
-        p.id = QUuid::createUuid();
-        const Quieta q = hastaQuieta([&] { m.abrir(p, std::nullopt); });
+        estado.PauseTiming();
+        muestra.id = QUuid::createUuid();
+        const QString paquete = c.programa->carpeta.filePath(QStringLiteral("Ejemplo%1.qlv").arg(n++));
+        Archivo::guardar(muestra, paquete, Archivo::Paquete::nuevo);
+        estado.ResumeTiming();
+        const int antes = c.recibidos;
+        const Quieta q = hastaQuieta([&] {
+            // The second start, on a thread of its own: it waits for the program's answer.
+            std::atomic<bool> fallo{false};
+            std::thread segundo([paquete, &fallo] { fallo = !Instancia::entregar({paquete}, 5000); });
+            while (c.recibidos == antes && !fallo)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            segundo.join();
+        });
         porCambio.anotar("primeraVisita", q.cpu);
         sinQuietud += !q.quieta;
+        if (m.activoID() != muestra.id) {
+            estado.SkipWithError("the package did not open in its tab");
+            return;
+        }
+        // Closed as the person closes it; the tab before it comes to the front.
         estado.PauseTiming();
-        m.cerrarSinGuardar(p.id);
+        m.cerrarPestana(muestra.id);
         hastaQuieta([] {});
         estado.ResumeTiming();
     }

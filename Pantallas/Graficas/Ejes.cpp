@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,10 +33,33 @@ Ejes Ejes::log(const QRectF& marco, double f0, double f1, double db0, double db1
 
 namespace {
 
+// Qt's raster engine hands a translucent stroke of 96 spans or more (48 rows of an
+// antialiased upright line) to its thread pool and waits for it: a tall grid line costs the
+// window's thread more in waking those threads than in ink. Cut at whole rows into shorter
+// pieces with flat ends, it is drawn on this thread, the same rows in the same shade.
+constexpr double filasPorTramo = 40;
+
 void linea(QPainter& p, QPointF a, QPointF b)
 {
-    p.setPen(QPen(Fichas::tinta(0.05).actual(), 1));
-    p.drawLine(a, b);
+    QPen pluma(Fichas::tinta(0.05).actual(), 1);
+    const QPaintEngine* motor = p.paintEngine();
+    const bool enTramos = a.x() == b.x() && std::abs(b.y() - a.y()) > filasPorTramo && motor
+                          && motor->type() == QPaintEngine::Raster && p.transform().type() <= QTransform::TxTranslate;
+    if (!enTramos) {
+        p.setPen(pluma);
+        p.drawLine(a, b);
+        return;
+    }
+    pluma.setCapStyle(Qt::FlatCap);
+    p.setPen(pluma);
+    // The square ends the whole line has, and cuts on the device's rows.
+    const double desde = std::min(a.y(), b.y()) - 0.5, hasta = std::max(a.y(), b.y()) + 0.5;
+    const double dy = p.transform().dy();
+    for (double y = desde; y < hasta;) {
+        const double corte = std::min(hasta, std::floor(y + dy + filasPorTramo) - dy);
+        p.drawLine(QPointF(a.x(), y), QPointF(a.x(), corte));
+        y = corte;
+    }
 }
 
 } // namespace

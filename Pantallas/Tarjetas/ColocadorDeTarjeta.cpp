@@ -201,10 +201,14 @@ void ColocadorDeTarjeta::rehacer()
         return;
     }
     // Another object or kind, or a drag on the plan starting or ending, is animated once
-    // the window is on screen; any other rebuild (an edit, a new size) is not.
+    // the window is on screen; any other rebuild (an edit, a new size) is not. Nor is the
+    // card of another project: the whole window changes with it at once, and a fade there
+    // would repaint everything under the card on each of its frames.
     const auto pedida = modelo_.tarjeta();
     const std::optional<Tarjeta::Tipo> tipo = pedida ? std::optional(pedida->tipo) : std::nullopt;
-    const bool animar = fila_->window()->isVisible()
+    const bool otroProyecto = modelo_.activoID() != proyectoPedido_;
+    proyectoPedido_ = modelo_.activoID();
+    const bool animar = fila_->window()->isVisible() && !otroProyecto
                      && (tipo != tipoPedido_ || modelo_.arrastrandoAlgo() != arrastrandoAlgo_);
     // The same card folded or unfolded grows or shrinks from where it stood.
     const bool plegada = modelo_.tarjetaPlegada();

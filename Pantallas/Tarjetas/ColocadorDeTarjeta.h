@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QUuid>
 #include <QWidget>
 
 #include <map>
@@ -106,6 +107,8 @@ private:
     std::optional<Tarjeta::Tipo> tipoPedido_;
     bool plegadaPedida_ = false;
     bool arrastrandoAlgo_ = false;
+    // The project in front at the last rebuild: another one brings its card without a fade.
+    std::optional<QUuid> proyectoPedido_;
     bool colocando_ = false;
     bool colocacionPendiente_ = false;
 };

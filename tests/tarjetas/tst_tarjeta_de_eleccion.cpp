@@ -616,6 +616,20 @@ private slots:
         QVERIFY(!estela);
     }
 
+    // Another project changes the card at once, with the rest of the window: no picture of
+    // the card that goes is left fading over the project that comes.
+    void otroProyectoCambiaLaTarjetaSinFundido()
+    {
+        Reloj reloj;
+        Mesa b;
+        b.modelo->ponerSeleccion(Seleccion::deAbertura(kVentana));
+        QVERIFY(b.tarjeta());
+        reloj.avanzar(200);
+        b.modelo->abrir(Ejemplos::cafeRoma(), std::nullopt);
+        QVERIFY(!b.tarjeta());
+        QVERIFY(!b.ventana->findChild<Tarjetas::Estela*>());
+    }
+
     // A drag on the plan fades the card out; its end fades it back in. An edit that
     // keeps the card is not animated.
     void unArrastreLaDesvaneceYUnaEdicionNo()

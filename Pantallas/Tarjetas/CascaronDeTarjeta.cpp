@@ -373,6 +373,14 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     // where the old ones stood and then again once the layout's request comes.
     encabezado_->layout()->activate();
     layout()->activate();
+    // The parts that came in have posted layout requests of their own: answered after the
+    // paint, they would lay the card out, place it and paint it a second time.
+    for (QWidget* w : {encabezado_, contenido_, cuerpo_->viewport(), pieArea_, static_cast<QWidget*>(this)})
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    // Each part shown asks to be painted later, after the paint already asked for: asked
+    // now, they are painted in that one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     relevoDelCuerpo.entregarA(contenido);
     relevoDelPie.entregarA(pieArea_);
 }

@@ -393,6 +393,8 @@ void ColocadorDeTarjeta::colocar()
 {
     if (!tarjeta_ || colocando_)
         return;
+    // Placed now, it need not be placed again for what asked before.
+    colocacionPendiente_ = false;
     colocando_ = true;
     const auto cual = modelo_.tarjeta();
     // Whether an object's card docks is judged on the plans as they lie without it, so
@@ -476,8 +478,8 @@ void ColocadorDeTarjeta::colocarLuego()
         return;
     colocacionPendiente_ = true;
     QMetaObject::invokeMethod(this, [this] {
-        colocacionPendiente_ = false;
-        colocar();
+        if (colocacionPendiente_)
+            colocar();
     }, Qt::QueuedConnection);
 }
 

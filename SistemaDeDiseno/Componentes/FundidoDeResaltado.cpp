@@ -36,6 +36,7 @@ void FundidoDeResaltado::ponerEncima(const QString& zona)
     saliente_ = {entrante_.zona, entrante_.ahora, 0, entrante_.ahora};
     entrante_ = {zona, yaVa, zona.isEmpty() ? 0.0 : 1.0, yaVa};
     animacion_->stop();
+    pintado_ = 0;
     animacion_->start();
 }
 
@@ -43,6 +44,11 @@ void FundidoDeResaltado::avanzar(double progreso)
 {
     for (Tramo* t : {&entrante_, &saliente_})
         t->ahora = t->desde + (t->hasta - t->desde) * progreso;
+    // A tint of a few percent shows no difference between a step of every frame and one of
+    // every third of the way: the view is repainted at those and at the end only.
+    if (progreso < 1 && progreso - pintado_ < 0.3)
+        return;
+    pintado_ = progreso < 1 ? progreso : 0;
     vista_->update();
 }
 

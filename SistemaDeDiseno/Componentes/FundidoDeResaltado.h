@@ -26,7 +26,7 @@ void pintarResaltado(QPainter& pintor, const QRectF& rect, double radio, double 
 class FundidoDeResaltado : public QObject {
     Q_OBJECT
 public:
-    // Repaints `vista` at each step of a fade.
+    // Repaints `vista` at a few steps of a fade.
     explicit FundidoDeResaltado(QWidget* vista);
 
     // The zone under the pointer (empty: none); zones are the view's own names.
@@ -48,4 +48,5 @@ private:
     Tramo entrante_;
     Tramo saliente_;
     QVariantAnimation* animacion_;
+    double pintado_ = 0;  // how far the fade had got at its last repaint
 };

@@ -1,6 +1,7 @@
 // A click on another analysis tab in the study window does only what the tab changes: the
 // docked card takes the tab's section and footer in place (the ones it built for the tab
-// before, while nothing else changed), the option bar keeps the keys that still apply, the
+// before, while nothing else changed), the option bar keeps the keys that still apply (and
+// makes anew a drop-down whose options changed), the
 // card's shadow is not blurred again, the card is drawn straight into
 // the window, and the frame around the canvas is not painted again.
 
@@ -22,12 +23,17 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
+#include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
+#include "Dominio/Pasos/Ejemplos.h"
+#include "Dominio/Pasos/Nombres.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "tests/PartesDelPrograma.h"
 #include "tests/Pulsar.h"
 
 #include <QGraphicsEffect>
+#include <QMenu>
 #include <QPointer>
 
 using Pestana = EstudioFacade::PestanaDeAnalisis;
@@ -216,6 +222,68 @@ private slots:
             Quietud::esperarQuietud();
             QCOMPARE(qobject_cast<Teclas*>(barra->control(QStringLiteral("2")))->valor(), QVariant(otra - 1));
         }
+    }
+
+    // A drop-down whose options change is made anew, never kept showing the old ones: the
+    // room chooser of the measurement view, after the person renames the room it does not
+    // show in the project data, offers the new name.
+    void elDesplegableDeLaBarraSigueASusOpciones()
+    {
+        Estudio e(EjemplosPro::aereo());
+        e.m().ponerVista(Vista::medicion);
+        Quietud::esperarQuietud();
+        auto* barra = e.ventana->findChild<BarraDeOpciones*>();
+        QVERIFY(barra);
+        // What the bar's drop-down offers, read from its menu as a person opens it.
+        const auto ofrece = [&](QStringList& textos) {
+            textos.clear();
+            QList<Desplegable*> visibles;
+            for (Desplegable* d : barra->findChildren<Desplegable*>())
+                if (d->isVisible())
+                    visibles << d;
+            QCOMPARE(visibles.size(), 1);
+            Desplegable* desplegable = visibles.first();
+            PULSAR(desplegable);
+            QTRY_VERIFY(desplegable->menu() && desplegable->menu()->isVisible());
+            QMenu* menu = desplegable->menu();
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    textos << a->text();
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        };
+        QStringList antes, despues;
+        ofrece(antes);
+        QCOMPARE(antes.size(), 2);
+        QVERIFY2(antes.first().contains(QStringLiteral("Emisor")), qPrintable(antes.join(QLatin1Char('|'))));
+        QCOMPARE(e.p().recintoActivo, 0);
+
+        e.m().ponerMostrandoDatos(true);
+        e.asentar();
+        auto* dialogo = e.ventana->dialogo();
+        QVERIFY(dialogo);
+        CampoDeTexto* receptor = nullptr;
+        const QString nombreDelReceptor = Nombres::delRecinto(e.p().recintos[1]).value_or(QString());
+        for (CampoDeTexto* c : dialogo->findChildren<CampoDeTexto*>())
+            if (c->isVisible() && c->texto() == nombreDelReceptor)
+                receptor = c;
+        QVERIFY2(receptor, qPrintable(nombreDelReceptor));
+        PULSAR(receptor->edicion());
+        QTest::keyClick(receptor->edicion(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(receptor->edicion(), QStringLiteral("Cabina de grabacion"));
+        e.otrasAcciones();
+        QTest::keyClick(receptor->edicion(), Qt::Key_Return);
+        QTRY_VERIFY(!e.m().modalEncima());
+        QCOMPARE(e.p().recintos[1].nombre, std::optional(QStringLiteral("Cabina de grabacion")));
+        esperar(100);
+        Quietud::esperarQuietud();
+
+        // The room shown is the same; what the drop-down offers is not.
+        ofrece(despues);
+        QCOMPARE(despues.size(), 2);
+        QCOMPARE(despues.first(), antes.first());
+        QVERIFY2(despues.last().contains(QStringLiteral("Cabina de grabacion")), qPrintable(despues.join(QLatin1Char('|'))));
+        QCOMPARE(e.p().recintoActivo, 0);
     }
 
     // The card paints straight into the window: nothing of it goes through a graphics effect,

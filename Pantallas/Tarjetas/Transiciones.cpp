@@ -104,15 +104,8 @@ private:
 
 } // namespace
 
-const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
+QImage sombraEntera(QSize tamano)
 {
-    constexpr size_t cuantas = 6;
-    *hecha = false;
-    const auto esa = std::find_if(sombras_.begin(), sombras_.end(), [&](const auto& s) { return s.first == tamano; });
-    if (esa != sombras_.end()) {
-        std::rotate(esa, esa + 1, sombras_.end());
-        return sombras_.back().second;
-    }
     QImage sombra(tamano + QSize(2 * desenfoque, 2 * desenfoque), QImage::Format_ARGB32);
     sombra.fill(Qt::transparent);
     QPainter p(&sombra);
@@ -122,11 +115,57 @@ const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
     p.drawRoundedRect(QRectF(QPointF(desenfoque, desenfoque), QSizeF(tamano)), radio, radio);
     p.end();
     desenfocar(sombra, desenfoque / 3);
-    *hecha = true;
-    if (sombras_.size() == cuantas)
-        sombras_.erase(sombras_.begin());
-    sombras_.emplace_back(tamano, std::move(sombra));
-    return sombras_.back().second;
+    return sombra;
+}
+
+QPoint SombrasDeTarjeta::esquina()
+{
+    return {-desenfoque, caida - desenfoque};
+}
+
+bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano)
+{
+    // A pixel of the picture this far from its edge takes nothing from the card's rounded
+    // corners (a corner and the blur on either side of it, and a pixel to spare): the
+    // picture's middle row and column stand for all the rows and columns of a larger card.
+    constexpr int borde = 2 * desenfoque + int(radio) + 2;
+    constexpr int lado = 2 * borde - 2 * desenfoque + 2;
+    const QSize muestra(std::min(tamano.width(), lado), std::min(tamano.height(), lado));
+    bool hecha = false;
+    auto esa = std::find_if(sombras_.begin(), sombras_.end(), [&](const auto& s) { return s.first == muestra; });
+    if (esa == sombras_.end()) {
+        constexpr size_t cuantas = 6;
+        if (sombras_.size() == cuantas)
+            sombras_.erase(sombras_.begin());
+        sombras_.emplace_back(muestra, sombraEntera(muestra));
+        esa = sombras_.end() - 1;
+        hecha = true;
+    }
+    std::rotate(esa, esa + 1, sombras_.end());
+    const QImage& imagen = sombras_.back().second;
+    // Along each side: the whole picture when the card is no larger than the sample, else
+    // its start, its middle line stretched, and its end.
+    struct Tramo {
+        int desde, largo, a, largoA;
+    };
+    const auto tramos = [](int largoDeLaMuestra, int largo) {
+        if (largo == largoDeLaMuestra)
+            return std::vector<Tramo>{{0, largo, 0, largo}};
+        return std::vector<Tramo>{{0, borde, 0, borde},
+                                  {borde, 1, borde, largo - 2 * borde},
+                                  {largoDeLaMuestra - borde, borde, largo - borde, borde}};
+    };
+    const QPoint origen = tarjeta + esquina();
+    for (const Tramo& x : tramos(imagen.width(), tamano.width() + 2 * desenfoque))
+        for (const Tramo& y : tramos(imagen.height(), tamano.height() + 2 * desenfoque)) {
+            const QRect destino(origen + QPoint(x.a, y.a), QSize(x.largoA, y.largoA));
+            // The middle is one colour: filled, not stretched from a pixel.
+            if (x.largo == 1 && y.largo == 1)
+                p.fillRect(destino, QColor::fromRgba(imagen.pixel(x.desde, y.desde)));
+            else
+                p.drawImage(destino, imagen, QRect(x.desde, y.desde, x.largo, y.largo));
+        }
+    return hecha;
 }
 
 SombraDeTarjeta::SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarjeta> sombras)
@@ -221,12 +260,9 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
     const QSize tamano = tarjeta_ ? tarjeta_->size() : QSize();
     if (tamano.isEmpty())
         return;
-    bool hecha = false;
-    const QImage& sombra = sombras_->para(tamano, &hecha);
-    hechas_ += hecha ? 1 : 0;
     QPainter p(this);
     p.setOpacity(opacidad_);
-    p.drawImage(tarjeta_->pos() - pos() + QPoint(-desenfoque, caida - desenfoque), sombra);
+    hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano) ? 1 : 0;
 }
 
 Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras)

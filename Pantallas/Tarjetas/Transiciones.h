@@ -31,7 +31,7 @@ QImage sombraEntera(QSize tamano);
 // Blurred card shadows, kept for the cards one place shows in turn. Along a long side a
 // shadow is the same across its middle, so one picture of a card just large enough for
 // its corners serves every larger card: its corners and edges are drawn as they are and
-// its middle row and column stretched, which is the whole blur's picture to the pixel.
+// its middle row and column repeated, which is the whole blur's picture to the pixel.
 class SombrasDeTarjeta {
 public:
     // Where the shadow's picture starts from the card's top-left corner.
@@ -41,8 +41,14 @@ public:
     bool dibujar(QPainter& p, QPoint tarjeta, QSize tamano);
 
 private:
-    // The most recently used last, by the size of the card they were blurred for.
-    std::vector<std::pair<QSize, QImage>> sombras_;
+    // The picture for a card of `tamano`, and its middle column and row side by side.
+    struct Muestra {
+        QSize tamano;
+        QImage imagen, aLoAncho, aLoAlto;
+    };
+    static Muestra muestra(QSize tamano);
+    // The most recently used last.
+    std::vector<Muestra> sombras_;
 };
 
 // The docked card's drop shadow: a widget right under the card, as large as the card and

@@ -177,29 +177,46 @@ void rejillaEn(QImage& imagen, const Transformacion& t, QColor fina, QColor metr
     const double escala = t.escala * dpr;
     const QPointF origen = t.origen * dpr;
     // Pixel by pixel: Qt's fills of thin full-height bars are far slower than the writes.
-    auto pasada = [&](double paso, QColor color) {
+    // Row by row, each row written once: the metre lines over the fine ones, and a line
+    // across over a line down, as drawing all the fine lines and then the metre lines would.
+    struct Lineas {
+        std::vector<int> x, y;
+    };
+    auto lineas = [&](double paso) {
+        Lineas r;
         if (paso * t.escala < 2)
-            return;  // below a few points per step the lines would only grey the canvas
-        const QRgb valor = qPremultiply(color.rgba());
+            return r;  // below a few points per step the lines would only grey the canvas
         const double x0 = -origen.x() / escala, x1 = (W - origen.x()) / escala;
         const double y0 = -origen.y() / escala, y1 = (H - origen.y()) / escala;
-        for (double k = std::floor(x0 / paso); k * paso <= x1; k += 1) {
-            const long x = std::lround(origen.x() + escala * k * paso);
-            if (x < 0 || x >= W)
-                continue;
-            for (int y = 0; y < H; ++y)
-                reinterpret_cast<QRgb*>(imagen.scanLine(y))[x] = valor;
-        }
-        for (double k = std::floor(y0 / paso); k * paso <= y1; k += 1) {
-            const long y = std::lround(origen.y() + escala * k * paso);
-            if (y < 0 || y >= H)
-                continue;
-            QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(int(y)));
-            std::fill(fila, fila + W, valor);
-        }
+        for (double k = std::floor(x0 / paso); k * paso <= x1; k += 1)
+            if (const long x = std::lround(origen.x() + escala * k * paso); x >= 0 && x < W)
+                r.x.push_back(int(x));
+        for (double k = std::floor(y0 / paso); k * paso <= y1; k += 1)
+            if (const long y = std::lround(origen.y() + escala * k * paso); y >= 0 && y < H)
+                r.y.push_back(int(y));
+        return r;
     };
-    pasada(0.25, fina);
-    pasada(1.0, metro);
+    const Lineas finas = lineas(0.25), metros = lineas(1.0);
+    const QRgb fino = qPremultiply(fina.rgba()), deMetro = qPremultiply(metro.rgba());
+    std::vector<char> cruza(size_t(H), 0);  // 1: a fine line across, 2: a metre line across
+    for (int y : finas.y)
+        cruza[size_t(y)] = 1;
+    for (int y : metros.y)
+        cruza[size_t(y)] = 2;
+    for (int y = 0; y < H; ++y) {
+        QRgb* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+        if (cruza[size_t(y)] == 2) {
+            std::fill(fila, fila + W, deMetro);
+            continue;
+        }
+        if (cruza[size_t(y)] == 1)
+            std::fill(fila, fila + W, fino);
+        else
+            for (int x : finas.x)
+                fila[x] = fino;
+        for (int x : metros.x)
+            fila[x] = deMetro;
+    }
 }
 
 bool siguenAlCursor(const EstudioFacade& modelo)

@@ -340,9 +340,10 @@ Escena Plano::escena(QSizeF lienzo, double dpr, Rotulos& rotulos)
     return e;
 }
 
-void Plano::pintarCapas(QPainter& p, const Escena& e)
+void Plano::pintarCapas(QPainter& p, const Escena& e, bool conDebajo)
 {
-    p.drawImage(QPointF(0, 0), debajoPara(e, p.device() ? p.device()->devicePixelRatioF() : 1.0));
+    if (conDebajo)
+        p.drawImage(QPointF(0, 0), debajoPara(e, p.device() ? p.device()->devicePixelRatioF() : 1.0));
     Capas::pintarRecinto(p, e);
     Capas::pintarTrazo(p, e);
     Capas::pintarFantasma(p, e);
@@ -398,7 +399,7 @@ const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
                 .pixeles = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
                 .dpr = dpr,
                 .t = transformacion(),
-                .libre = libre(modelo, size()),
+                .libre = libre(modelo, size(), acopladaAqui()),
                 .encima = encima_,
                 .controles = conControles ? std::optional(controles->geometry()) : std::nullopt};
     if (Capas::siguenAlCursor(modelo)) {
@@ -423,14 +424,20 @@ const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
     Dibujadas nuevas{clave, std::move(lienzo), Rotulos()};
     nuevas.imagen.setDevicePixelRatio(dpr);
     nuevas.imagen.fill(Qt::transparent);
+    const Escena e = escena(size(), dpr, nuevas.rotulos);
+    // Without a background plan the grid is written straight into the drawing: cheaper than
+    // laying a picture of it there, and a new transform (a drag's release, a card docking)
+    // then asks for no new canvas-sized picture, whose fresh memory is slow to touch.
+    const bool rejillaDirecta = !e.fondo;
+    if (rejillaDirecta && modelo.capasVisibles().count(Capa::rejilla))
+        Capas::rejillaEn(nuevas.imagen, e.t, Fichas::Plano::rejillaFina(), Fichas::Plano::rejillaMetro());
     QPainter p(&nuevas.imagen);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const Escena e = escena(size(), dpr, nuevas.rotulos);
     // The view controls float over this plan; no label goes under them.
     if (clave.controles)
         nuevas.rotulos.ocupar(QRectF(*clave.controles));
-    pintarCapas(p, e);
+    pintarCapas(p, e, !rejillaDirecta);
     pintarSobrepuestos(p, e);
     nuevas.rotulos.pintarPendientes(p);
     p.end();

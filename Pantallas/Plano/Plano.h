@@ -107,7 +107,8 @@ private:
     const QImage* fondo();
     // Onto the screen: the layers from their picture, then what follows the pointer.
     void pintarEnPantalla(QPainter& p);
-    void pintarCapas(QPainter& p, const Escena& e);
+    // `conDebajo`: the grid and the background first, from their picture.
+    void pintarCapas(QPainter& p, const Escena& e, bool conDebajo = true);
     void pintarSobrepuestos(QPainter& p, const Escena& e);
     void pintarGlobos(QPainter& p, const Escena& e);
     void colocarControles();
@@ -189,8 +190,9 @@ private:
     QByteArray bytesDelFondo;
     QImage imagenDelFondo;
     bool decodificandoFondo = false;
-    // The grid and the background plan, under everything else, drawn once per transform,
-    // size, colours and background: a drag step or a model change never draws them again.
+    // The grid and the background plan, under everything else, when there is a background
+    // plan (else the grid is written into each drawing): drawn once per transform, size,
+    // colours and background, so a drag step or a model change never scales it again.
     // The last few are kept, most recent first, so that going back to a project's tab (its
     // own transform) draws nothing again either.
     struct Debajo {

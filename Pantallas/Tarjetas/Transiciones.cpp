@@ -104,15 +104,8 @@ private:
 
 } // namespace
 
-const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
+QImage sombraEntera(QSize tamano)
 {
-    constexpr size_t cuantas = 6;
-    *hecha = false;
-    const auto esa = std::find_if(sombras_.begin(), sombras_.end(), [&](const auto& s) { return s.first == tamano; });
-    if (esa != sombras_.end()) {
-        std::rotate(esa, esa + 1, sombras_.end());
-        return sombras_.back().second;
-    }
     QImage sombra(tamano + QSize(2 * desenfoque, 2 * desenfoque), QImage::Format_ARGB32);
     sombra.fill(Qt::transparent);
     QPainter p(&sombra);
@@ -122,11 +115,92 @@ const QImage& SombrasDeTarjeta::para(QSize tamano, bool* hecha)
     p.drawRoundedRect(QRectF(QPointF(desenfoque, desenfoque), QSizeF(tamano)), radio, radio);
     p.end();
     desenfocar(sombra, desenfoque / 3);
-    *hecha = true;
-    if (sombras_.size() == cuantas)
-        sombras_.erase(sombras_.begin());
-    sombras_.emplace_back(tamano, std::move(sombra));
-    return sombras_.back().second;
+    return sombra;
+}
+
+QPoint SombrasDeTarjeta::esquina()
+{
+    return {-desenfoque, caida - desenfoque};
+}
+
+namespace {
+
+// A pixel of the picture this far from its edge takes nothing from the card's rounded
+// corners (a corner and the blur on either side of it, and a pixel to spare): the picture's
+// middle row and column stand for all the rows and columns of a larger card.
+constexpr int borde = 2 * desenfoque + int(radio) + 2;
+constexpr int lado = 2 * borde - 2 * desenfoque + 2;
+// The middle column and row laid side by side this many times, drawn as tiles: a picture
+// stretched from one pixel costs several times more to draw.
+constexpr int azulejo = 128;
+
+} // namespace
+
+SombrasDeTarjeta::Muestra SombrasDeTarjeta::muestra(QSize tamano)
+{
+    Muestra m{tamano, sombraEntera(tamano).convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}};
+    const QImage& i = m.imagen;
+    if (i.width() > 2 * borde) {
+        m.aLoAncho = QImage(azulejo, i.height(), i.format());
+        for (int y = 0; y < i.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(m.aLoAncho.scanLine(y)), azulejo,
+                        reinterpret_cast<const QRgb*>(i.constScanLine(y))[borde]);
+    }
+    if (i.height() > 2 * borde) {
+        m.aLoAlto = QImage(i.width(), azulejo, i.format());
+        for (int y = 0; y < azulejo; ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(i.constScanLine(borde)), i.width(),
+                        reinterpret_cast<QRgb*>(m.aLoAlto.scanLine(y)));
+    }
+    return m;
+}
+
+bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano)
+{
+    const QSize cual(std::min(tamano.width(), lado), std::min(tamano.height(), lado));
+    bool hecha = false;
+    auto esa = std::find_if(sombras_.begin(), sombras_.end(), [&](const Muestra& m) { return m.tamano == cual; });
+    if (esa == sombras_.end()) {
+        constexpr size_t cuantas = 6;
+        if (sombras_.size() == cuantas)
+            sombras_.erase(sombras_.begin());
+        sombras_.push_back(muestra(cual));
+        esa = sombras_.end() - 1;
+        hecha = true;
+    }
+    std::rotate(esa, esa + 1, sombras_.end());
+    const Muestra& m = sombras_.back();
+    // Along each side: the whole picture when the card is no larger than the sample, else
+    // its start, its middle line repeated, and its end.
+    struct Tramo {
+        int desde, largo, a, largoA;
+        bool repetido() const { return largo == 0; }
+    };
+    const auto tramos = [](int largoDeLaMuestra, int largo) {
+        if (largo == largoDeLaMuestra)
+            return std::vector<Tramo>{{0, largo, 0, largo}};
+        return std::vector<Tramo>{{0, borde, 0, borde},
+                                  {0, 0, borde, largo - 2 * borde},
+                                  {largoDeLaMuestra - borde, borde, largo - borde, borde}};
+    };
+    const QPoint origen = tarjeta + esquina();
+    for (const Tramo& x : tramos(m.imagen.width(), tamano.width() + 2 * desenfoque))
+        for (const Tramo& y : tramos(m.imagen.height(), tamano.height() + 2 * desenfoque)) {
+            const QPoint a = origen + QPoint(x.a, y.a);
+            if (x.repetido() && y.repetido()) {
+                // The middle is one colour.
+                p.fillRect(QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
+            } else if (x.repetido()) {
+                for (int i = 0; i < x.largoA; i += azulejo)
+                    p.drawImage(a + QPoint(i, 0), m.aLoAncho, QRect(0, y.desde, std::min(azulejo, x.largoA - i), y.largo));
+            } else if (y.repetido()) {
+                for (int i = 0; i < y.largoA; i += azulejo)
+                    p.drawImage(a + QPoint(0, i), m.aLoAlto, QRect(x.desde, 0, x.largo, std::min(azulejo, y.largoA - i)));
+            } else {
+                p.drawImage(a, m.imagen, QRect(x.desde, y.desde, x.largo, y.largo));
+            }
+        }
+    return hecha;
 }
 
 SombraDeTarjeta::SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarjeta> sombras)
@@ -221,12 +295,9 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
     const QSize tamano = tarjeta_ ? tarjeta_->size() : QSize();
     if (tamano.isEmpty())
         return;
-    bool hecha = false;
-    const QImage& sombra = sombras_->para(tamano, &hecha);
-    hechas_ += hecha ? 1 : 0;
     QPainter p(this);
     p.setOpacity(opacidad_);
-    p.drawImage(tarjeta_->pos() - pos() + QPoint(-desenfoque, caida - desenfoque), sombra);
+    hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano) ? 1 : 0;
 }
 
 Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras)

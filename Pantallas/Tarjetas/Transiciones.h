@@ -24,22 +24,36 @@ inline constexpr Fichas::Movimiento::Curva cambio{0.12, QEasingCurve::OutQuad};
 // An animation over `cambio`, owned by `duena`; not started.
 QVariantAnimation* animarCambio(QObject* duena, const QVariant& desde, const QVariant& hasta);
 
-// Blurred card shadows by card size, kept for the cards one place shows in turn: a card
-// rebuilt at a size seen before draws the picture it left.
+// A card's shadow blurred whole: the picture, as large as the card and its blur, whose
+// top-left corner lies that far left of and above the card's (`SombrasDeTarjeta::esquina`).
+QImage sombraEntera(QSize tamano);
+
+// Blurred card shadows, kept for the cards one place shows in turn. Along a long side a
+// shadow is the same across its middle, so one picture of a card just large enough for
+// its corners serves every larger card: its corners and edges are drawn as they are and
+// its middle row and column repeated, which is the whole blur's picture to the pixel.
 class SombrasDeTarjeta {
 public:
-    // The shadow for a card of `tamano`, blurred now when no recent card had that size
-    // (`hecha` then says so).
-    const QImage& para(QSize tamano, bool* hecha);
+    // Where the shadow's picture starts from the card's top-left corner.
+    static QPoint esquina();
+    // Draws the shadow of a card of `tamano` whose top-left corner is at `tarjeta`; true
+    // when a picture had to be blurred for it.
+    bool dibujar(QPainter& p, QPoint tarjeta, QSize tamano);
 
 private:
-    // The most recently used last; a few sizes cover a card's tabs and folds.
-    std::vector<std::pair<QSize, QImage>> sombras_;
+    // The picture for a card of `tamano`, and its middle column and row side by side.
+    struct Muestra {
+        QSize tamano;
+        QImage imagen, aLoAncho, aLoAlto;
+    };
+    static Muestra muestra(QSize tamano);
+    // The most recently used last.
+    std::vector<Muestra> sombras_;
 };
 
 // The docked card's drop shadow: a widget right under the card, as large as the card and
-// its blurred shadow, that draws the picture made once per card size (a card made after it
-// shares its pictures). It follows the card's place, size, visibility and stacking, and goes
+// its blurred shadow, that draws it from pictures blurred once (a card made after it
+// shares them). It follows the card's place, size, visibility and stacking, and goes
 // with it. The card itself paints straight into the window: a graphics effect would render
 // it and all its children into a picture on every repaint, and repaint all it overlaps.
 // An opacity applies to the shadow and to the card alike; only while the card is not

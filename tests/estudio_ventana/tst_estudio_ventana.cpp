@@ -280,8 +280,9 @@ private slots:
         QCOMPARE(tiras->ubicacion(), QStringLiteral("~/Quilvano/") + b.m().proyecto()->nombre + QStringLiteral(".qlv"));
     }
 
-    // Going back to a project's tab draws its plan's grid from what was kept: once both
-    // projects have been seen, switching between them draws no grid again.
+    // Switching between projects' tabs makes no picture of a plan's grid: without a
+    // background plan the grid is written into the drawing of the layers, which a new
+    // transform draws anyway, and no canvas-sized picture is kept for it.
     void volverAUnaPestanaNoRedibujaLaRejilla()
     {
         Banco b;
@@ -304,14 +305,12 @@ private slots:
         const int alEmpezar = plano->debajosDibujados();
         aLaPestana(1);
         QCOMPARE(planoVisible(), plano.data());
-        // The other project's room has another transform: its grid is drawn once.
-        QCOMPARE(plano->debajosDibujados(), alEmpezar + 1);
         const Transformacion deB = plano->transformacion();
         for (int i : {0, 1, 0, 1, 0}) {
             aLaPestana(i);
             QCOMPARE(planoVisible(), plano.data());
         }
-        QCOMPARE(plano->debajosDibujados(), alEmpezar + 1);
+        QCOMPARE(plano->debajosDibujados(), alEmpezar);
         QVERIFY(!(plano->transformacion() == deB));
     }
 

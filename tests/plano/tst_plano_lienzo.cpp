@@ -56,6 +56,8 @@ class PruebaPlano : public QObject {
     Q_OBJECT
 
 private slots:
+    void laRejillaPoneLosMetrosSobreLoFino_data();
+    void laRejillaPoneLosMetrosSobreLoFino();
     void arrastrarUnMuroEsUnPasoDeDeshacer();
     void arrastrarUnaEsquinaLaMueve();
     void unClicSinRecorridoNoCambiaNada_data();
@@ -640,6 +642,51 @@ void PruebaPlano::laPresionDelModoSigueAlCambio()
     apariencia.aplicar(tema, primario);
     QVERIFY(esperado != antes);
     QVERIFY(despues == esperado);
+}
+
+// The grid written into a picture: a metre line across is metre-coloured all along, a metre
+// line down crosses the fine lines across in its colour, fine lines lie a quarter metre
+// apart, and between the lines nothing is written. At seven points a metre the fine lines
+// are skipped (under two points apart they would only grey the canvas).
+void PruebaPlano::laRejillaPoneLosMetrosSobreLoFino_data()
+{
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("40 pt/m") << 40.0 << 1.0;
+    QTest::newRow("40 pt/m, 2 px/pt") << 40.0 << 2.0;
+    QTest::newRow("7 pt/m: sin finas") << 7.0 << 1.0;
+}
+
+void PruebaPlano::laRejillaPoneLosMetrosSobreLoFino()
+{
+    QFETCH(double, escala);
+    QFETCH(double, dpr);
+    const QColor fina(10, 20, 30, 200), metro(200, 100, 50, 255);
+    const Transformacion t(escala, QPointF(13.3, 7.6));
+    QImage imagen((QSizeF(300, 200) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    imagen.setDevicePixelRatio(dpr);
+    imagen.fill(Qt::transparent);
+    Capas::rejillaEn(imagen, t, fina, metro);
+    const QRgb f = qPremultiply(fina.rgba()), m = qPremultiply(metro.rgba());
+    const bool conFinas = 0.25 * escala >= 2;
+    const auto px = [&](double metros, double origen) { return int(std::lround(origen * dpr + escala * dpr * metros)); };
+    // The metre line 2 m across, and the one 3 m down.
+    const int y2 = px(2, t.origen.y()), x3 = px(3, t.origen.x());
+    for (int x = 0; x < imagen.width(); ++x)
+        QCOMPARE(imagen.pixel(x, y2), m);
+    // Down the 3 m line: metre everywhere, the fine rows across it included.
+    for (int y = 0; y < imagen.height(); ++y)
+        QCOMPARE(imagen.pixel(x3, y), m);
+    const int y225 = px(2.25, t.origen.y()), x325 = px(3.25, t.origen.x());
+    // Between the lines: half way to the next fine line, or to the next metre line.
+    const double mitad = conFinas ? 0.125 : 0.5;
+    const int entreX = px(3 + mitad, t.origen.x()), entreY = px(2 + mitad, t.origen.y());
+    // A fine line across, away from the metre lines down.
+    QCOMPARE(imagen.pixel(entreX, y225), conFinas ? f : 0u);
+    // A fine line down, between lines across.
+    QCOMPARE(imagen.pixel(x325, entreY), conFinas ? f : 0u);
+    // Between all the lines.
+    QCOMPARE(imagen.pixel(entreX, entreY), 0u);
 }
 
 QTEST_MAIN(PruebaPlano)

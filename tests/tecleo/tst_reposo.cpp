@@ -12,6 +12,7 @@
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 
+#include <QPainter>
 #include <QPointer>
 
 using Seleccion = EstudioFacade::Seleccion;
@@ -96,6 +97,40 @@ private slots:
             e.ventana->repaint();
         }
         QCOMPARE(sombra->sombrasHechas(), hechas);
+    }
+
+    // A shadow drawn from the picture of a smaller card is the whole blur's, to the pixel:
+    // a card of the sample's size, one a pixel larger, a tall card, a folded one (its bar
+    // alone, shorter than the sample), one narrower than the sample.
+    void laSombraDeUnaMuestraEsLaEntera_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("muestra") << QSize(64, 64);
+        QTest::newRow("un punto más") << QSize(65, 65);
+        QTest::newRow("alta") << QSize(320, 611);
+        QTest::newRow("plegada") << QSize(320, 41);
+        QTest::newRow("angosta") << QSize(40, 300);
+    }
+
+    void laSombraDeUnaMuestraEsLaEntera()
+    {
+        QFETCH(QSize, tamano);
+        const QImage entera = Tarjetas::sombraEntera(tamano).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage dibujada(entera.size(), QImage::Format_ARGB32_Premultiplied);
+        dibujada.fill(Qt::transparent);
+        Tarjetas::SombrasDeTarjeta sombras;
+        {
+            QPainter p(&dibujada);
+            QVERIFY(sombras.dibujar(p, -Tarjetas::SombrasDeTarjeta::esquina(), tamano));
+        }
+        for (int y = 0; y < entera.height(); ++y)
+            for (int x = 0; x < entera.width(); ++x)
+                if (entera.pixel(x, y) != dibujada.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 en vez de %4").arg(x).arg(y)
+                                         .arg(qAlpha(dibujada.pixel(x, y))).arg(qAlpha(entera.pixel(x, y)))));
+        // Another card of the same shape blurs nothing new.
+        QPainter p(&dibujada);
+        QVERIFY(!sombras.dibujar(p, QPoint(), tamano + QSize(tamano.width() > 64 ? 7 : 0, tamano.height() > 64 ? 9 : 0)));
     }
 
     // A card made again for an object it showed before draws the shadow blurred then.

@@ -12,9 +12,9 @@
 // the thread ran between two sleeps of its event loop. Both are CPU time of the thread, not
 // wall time: the machine is shared, and waiting for a core is no work of the program's.
 // Goal: at most 50 ms per second of sweep, no stretch over 50 ms.
-// On a line of its own, a take's start as "Medir aquí" starts it: the study model's verb, the
-// take window's sweep screen built and shown, until the window is quiet again (goal: 50 ms;
-// see EnLaVentana::hastaQuieta).
+// On a line of its own, a take's start as "Medir aquí" starts it from the take window's field
+// screen: the study model's verb, the take window's sweep screen built and shown, until the
+// window is quiet again (goal: 50 ms; see EnLaVentana::hastaQuieta).
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
@@ -153,7 +153,9 @@ void barrido(benchmark::State& estado)
     modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
     esperarQuietud();
 
-    // The microphone listens before the take, as it does once "Medir aquí" shows.
+    // The take window waits on its field screen with "Medir aquí", as a person finds it, and
+    // the microphone listens, as it does once "Medir aquí" shows.
+    modelo.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
     Tomador& tomador = modelo.tomador();
     tomador.simularLectura(-30, -24);
     esperarQuietud();
@@ -172,9 +174,17 @@ void barrido(benchmark::State& estado)
         alEmpezar.anotar(nombre, q.cpu);
         return sonando(programa) != nullptr;
     };
-    if (!empezar()) {
-        estado.SkipWithError("la toma no empezó en la ventana de la toma");
-        return;
+    // A start is one gesture a take: a few more, each stopped back to the field screen, give
+    // its median more than the sweep's own two.
+    for (int i = 0; i < 5; ++i) {
+        if (!empezar()) {
+            estado.SkipWithError("la toma no empezó en la ventana de la toma");
+            return;
+        }
+        if (i < 4) {
+            turnos.terminar(true);
+            esperarQuietud();
+        }
     }
 
     // The program's rhythm, from the event loop.

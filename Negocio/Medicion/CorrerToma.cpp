@@ -215,8 +215,9 @@ void CorrerToma::grabar(std::shared_ptr<Turno> t)
     }
     const Excitacion& e = *t->excitacion;
     const bool sub = !t->pedido.ruidoRosa && t->pedido.letra == Bocina::Letra::sub;
-    std::vector<float> senal = t->pedido.ruidoRosa ? e.ruido : sub ? e.barridoSub : e.barrido;
-    t->segundosDeSenal = double(senal.size()) / t->fs;
+    // Played from the excitation itself, which it keeps alive: no copy on this thread.
+    MotorDeAudio::Senal senal(t->excitacion, t->pedido.ruidoRosa ? &e.ruido : sub ? &e.barridoSub : &e.barrido);
+    t->segundosDeSenal = double(senal->size()) / t->fs;
     t->grabando = true;
     QPointer<CorrerToma> yo(this);
     // A loop slower than the server knows still brings the whole tail in.

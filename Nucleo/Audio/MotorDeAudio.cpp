@@ -131,7 +131,7 @@ struct MotorDeAudio::SalidaAbierta {
     int canales = 0;
     int canal = 0;
     float ganancia = 1;
-    std::vector<float> senal;
+    Senal senal;  // never null
     std::int64_t posicion = 0;  // frames handed to the server
     bool sonar = false;  // silence until the signal is due
     std::int64_t inicioSenal = 0;  // the stream frame that carries the signal's first sample
@@ -395,8 +395,8 @@ void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales,
     }
 }
 
-void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
-                               float ganancia, AlAbrirSalida listo)
+void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, Senal senal, float ganancia,
+                               AlAbrirSalida listo)
 {
     if (!bucle) {
         listo(Error{Error::Tipo::sinServidor, textoDeError(PA_ERR_INTERNAL)}, {});
@@ -405,9 +405,10 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
     pa_threaded_mainloop_lock(bucle);
     const int generacion = ++generacionSalida;
     const double frecuencia = entrada ? entrada->formato.frecuencia : 48000.0;
-    auto senalCompartida = std::make_shared<std::vector<float>>(std::move(senal));
+    if (!senal)
+        senal = std::make_shared<const std::vector<float>>();
 
-    auto abrirEn = [this, generacion, canalDeSalida, senalCompartida, ganancia, listo, frecuencia](
+    auto abrirEn = [this, generacion, canalDeSalida, senal, ganancia, listo, frecuencia](
                        pa_context* c, const QByteArray& sumidero) {
         auto* busqueda = new Busqueda<pa_sink_info>;
         busqueda->alEncontrar = [=, this](const pa_sink_info* info) {
@@ -428,7 +429,7 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
             s->canales = canales;
             s->canal = canalDeSalida;
             s->ganancia = ganancia;
-            s->senal = std::move(*senalCompartida);
+            s->senal = senal;
             s->listo = listo;
             // The server converts from the input's rate, so input and output frames count alike.
             const pa_sample_spec formato{PA_SAMPLE_FLOAT32LE, std::uint32_t(frecuencia), info->sample_spec.channels};
@@ -465,7 +466,8 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                     auto* sal = static_cast<SalidaAbierta*>(d);
     // Everything the server asks for, in as many blocks as its memory pool hands out.
     const std::size_t porCuadro = kBytesPorMuestra * std::size_t(sal->canales);
-    const auto n = std::int64_t(sal->senal.size());
+    const std::vector<float>& senal = *sal->senal;
+    const auto n = std::int64_t(senal.size());
     for (std::size_t pedido = pa_stream_writable_size(f); pedido != std::size_t(-1) && pedido >= porCuadro;) {
         void* destino = nullptr;
         size_t tamano = pedido;
@@ -482,7 +484,7 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
             const bool suena = sal->sonar && p >= 0 && p < n;
             for (int i = 0; i < sal->canales; ++i)
                 salida[j * std::size_t(sal->canales) + std::size_t(i)] =
-                    (suena && i == sal->canal) ? sal->ganancia * sal->senal[std::size_t(p)] : 0.0f;
+                    (suena && i == sal->canal) ? sal->ganancia * senal[std::size_t(p)] : 0.0f;
         }
         sal->posicion += std::int64_t(cuadros);
         if (pa_stream_write(f, destino, cuadros * porCuadro, nullptr, 0, PA_SEEK_RELATIVE) < 0)
@@ -507,7 +509,7 @@ void MotorDeAudio::abrirSalida(const std::optional<QString>& nombre, int canalDe
                     SalidaAbierta* m = sal;
                     if (escrito <= 0)
                         ++m->huecosAntes;
-                    else if (escrito < std::int64_t(sal->senal.size()))
+                    else if (escrito < std::int64_t(sal->senal->size()))
                         ++m->huecosDurante;
                     else
                         ++m->huecosDespues;

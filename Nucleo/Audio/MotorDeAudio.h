@@ -42,6 +42,9 @@ public:
         std::int64_t latencia = 0;
     };
     using Grabado = Grabadora::Grabado;
+    // A signal to play, shared rather than copied: seconds of samples copied on the window's
+    // thread cost it tens of milliseconds of fresh pages as a take starts.
+    using Senal = std::shared_ptr<const std::vector<float>>;
 
     // Seconds of sound the server holds ahead of the output: what is queued waits this long at most.
     static constexpr double kColaDeSalida = 0.2;
@@ -66,8 +69,8 @@ public:
 
     // A playback stream at the input's rate that plays silence until `arrancarSalida`,
     // then `senal` on channel `canalDeSalida`, then silence again.
-    void abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, std::vector<float> senal,
-                     float ganancia, AlAbrirSalida listo);
+    void abrirSalida(const std::optional<QString>& nombre, int canalDeSalida, Senal senal, float ganancia,
+                     AlAbrirSalida listo);
     bool arrancarSalida();  // false when no output is open
     // Times the output ran dry since the signal was due: before it (harmless, but the
     // delay changed), inside it (what was played has a gap), or after it.

@@ -48,7 +48,7 @@ Tomador::Falla fallaDeMuestras()
 struct Tomador::Toma {
     int id = 0;
     bool conSalida = true;
-    std::vector<float> senal;
+    MotorDeAudio::Senal senal;  // never null
     int canalDeSalida = 0;
     double cola = 0;
     double segundos = 0;  // a plain recording's length
@@ -332,6 +332,12 @@ bool Tomador::esLaToma(int id) const
 
 void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
 {
+    tomar(std::make_shared<const std::vector<float>>(std::move(senal)), canalDeSalida, cola, std::move(avance),
+          std::move(alTerminar));
+}
+
+void Tomador::tomar(MotorDeAudio::Senal senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar)
+{
     // A measurement task may call from its own thread: the take runs on this object's.
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
@@ -350,7 +356,7 @@ void Tomador::tomar(std::vector<float> senal, int canalDeSalida, double cola, Av
     }
     toma = std::make_unique<Toma>();
     toma->id = ++ultimaToma;
-    toma->senal = std::move(senal);
+    toma->senal = senal ? std::move(senal) : std::make_shared<const std::vector<float>>();
     toma->canalDeSalida = canalDeSalida;
     toma->cola = std::isfinite(cola) ? std::max(cola, 0.0) : 0.0;
     toma->avance = std::move(avance);
@@ -531,7 +537,7 @@ void Tomador::arrancarSalida()
         return;
     }
     toma->sonando = true;
-    toma->duracion = double(toma->senal.size()) / std::max(frecuencia_, 1.0) + toma->cola;
+    toma->duracion = double(toma->senal->size()) / std::max(frecuencia_, 1.0) + toma->cola;
     toma->reloj.start();
     if (toma->avance)
         toma->avance(0.0);
@@ -602,7 +608,7 @@ void Tomador::latido()
         }
 
     const auto desfase = desfaseEstimado();
-    const auto cuadrosDeSenal = std::int64_t(toma->senal.size()) + std::int64_t(toma->cola * frecuencia_);
+    const auto cuadrosDeSenal = std::int64_t(toma->senal->size()) + std::int64_t(toma->cola * frecuencia_);
     const double mayorLatencia = double(toma->mayorLatencia) / fs;
     // By the capture count alone, the signal and its tail are in once the queue ahead of
     // it, the devices' delay, the signal and the tail have come through.

@@ -104,7 +104,9 @@ public:
     // Plays `senal` (at the microphone's rate; the server converts it to the output's)
     // on zero-based output channel `canalDeSalida` while recording, and records until
     // the signal and `cola` seconds more have come through. A channel the output does
-    // not have fails the take. One take at a time; `avance` gets 0…1.
+    // not have fails the take. One take at a time; `avance` gets 0…1. A shared signal is
+    // played without a copy.
+    void tomar(MotorDeAudio::Senal senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar);
     void tomar(std::vector<float> senal, int canalDeSalida, double cola, Avance avance, AlTerminar alTerminar);
     // Records `segundos` without playing anything.
     void escuchar(double segundos, AlTerminar alTerminar);

@@ -63,10 +63,10 @@ void VentanaDeToma::seguir()
         return;
     }
     clase_ = clase;
-    // What the window shows now leaves as a picture over the new screen and fades out, so
-    // the two cross-fade. The new screen paints as usual underneath: no frame of the fade
-    // renders it into a fresh picture of its own, which cost tens of milliseconds a frame
-    // on the window's thread just as a take starts.
+    // What the window shows now leaves as a picture and fades out over a picture of the new
+    // screen, taken once as it comes. No frame of the fade paints the new screen: painted
+    // under the fading picture in every frame, it cost tens of milliseconds of the window's
+    // thread just as a take starts.
     QPixmap saliente;
     QRect dondeEstaba;
     if (pantalla_ && isVisible()) {
@@ -101,8 +101,10 @@ void VentanaDeToma::seguir()
     enfocar();
     if (saliente.isNull())
         return;
-    sale_ = new Saliente(std::move(saliente), this);
-    sale_->move(dondeEstaba.topLeft());
+    layout()->activate();
+    const QRect donde = pantalla_->geometry();
+    sale_ = new Saliente(pantalla_->grab(), std::move(saliente), dondeEstaba.topLeft() - donde.topLeft(), this);
+    sale_->setGeometry(donde);
     sale_->show();
     sale_->raise();
 }
@@ -133,10 +135,12 @@ void VentanaDeToma::showEvent(QShowEvent* evento)
     enfocar();
 }
 
-VentanaDeToma::Saliente::Saliente(QPixmap foto, QWidget* padre) : QWidget(padre), foto(std::move(foto))
+VentanaDeToma::Saliente::Saliente(QPixmap entrante, QPixmap foto, QPoint donde, QWidget* padre)
+    : QWidget(padre), entrante(std::move(entrante)), foto(std::move(foto)), donde(donde)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(this->foto.deviceIndependentSize().toSize());
+    // It covers the new screen whole, so that nothing under it repaints with each frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* animacion = new QVariantAnimation(this);
     animacion->setStartValue(1.0);
     animacion->setEndValue(0.0);
@@ -153,8 +157,9 @@ VentanaDeToma::Saliente::Saliente(QPixmap foto, QWidget* padre) : QWidget(padre)
 void VentanaDeToma::Saliente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.drawPixmap(0, 0, entrante);
     p.setOpacity(opacidad);
-    p.drawPixmap(0, 0, foto);
+    p.drawPixmap(donde, foto);
 }
 
 void VentanaDeToma::paintEvent(QPaintEvent*)

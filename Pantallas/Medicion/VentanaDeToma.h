@@ -22,16 +22,19 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    // A picture of the screen that left, fading out over the new one.
+    // A picture of the screen that left, fading out over one of the new screen taken as it
+    // came: the new screen itself paints again only once the fade is over.
     class Saliente : public QWidget {
     public:
-        Saliente(QPixmap foto, QWidget* padre);
+        Saliente(QPixmap entrante, QPixmap foto, QPoint donde, QWidget* padre);
 
     protected:
         void paintEvent(QPaintEvent*) override;
 
     private:
+        QPixmap entrante;
         QPixmap foto;
+        QPoint donde;  // of the leaving picture, in this widget
         double opacidad = 1;
     };
 

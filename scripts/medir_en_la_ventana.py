@@ -486,7 +486,8 @@ def arranque(a):
 
 
 def memoria(a):
-    """Resident memory of the measured sample after every view and every analysis tab."""
+    """Resident memory of the measured sample after every view and every analysis tab, and
+    40 s later."""
     donde = hallar(a, ANALISIS, [(n, "page tab") for n in PESTANAS])
     p, _ = arrancar(a, ["--ejemplos", "--medido"])
     try:
@@ -499,6 +500,9 @@ def memoria(a):
         hastaQuieto(p.pid, quieto=1, tope=30)
         fotografiar(a, "memoria")
         print("RSS after every view and analysis tab: %.0f MB; load %s" % (rss(p.pid), carga()))
+        # What a visit keeps for a moment has had time to go.
+        time.sleep(40)
+        print("RSS 40 s later: %.0f MB; load %s" % (rss(p.pid), carga()))
     finally:
         p.terminar()
 

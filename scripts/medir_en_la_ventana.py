@@ -642,13 +642,16 @@ def primeraVisita(a):
     abrirCopias(a, "Ejemplo", "first visit of a project")
 
 
-def porSegundo(p, segundos, fotos=None, a=None):
-    """The main thread's CPU in each of the next `segundos` seconds."""
+def porSegundo(p, segundos, fotos=None, a=None, memoria=None):
+    """The main thread's CPU in each of the next `segundos` seconds (and the RSS in MB
+    each second into `memoria`, when given)."""
     muestras = []
     antes = cpu(p.pid)
     for n in range(segundos):
         time.sleep(1)
         ahora = cpu(p.pid)
+        if memoria is not None:
+            memoria.append(rss(p.pid))
         muestras.append((ahora[0] - antes[0], ahora[1] - antes[1], 1))
         antes = ahora
         if fotos and n in fotos:
@@ -689,7 +692,10 @@ def barrido(a):
             e = porSegundo(p, 4, {2: "toma-esperando"} if i == 0 else None, a)
             espera += e
             subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)
-            b = porSegundo(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a)
+            memoria = []
+            b = porSegundo(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a, memoria)
+            print("  RSS during the sweep: %.0f MB at most, %.0f MB at its end; load %s"
+                  % (max(memoria), memoria[-1], carga()))
             barrer += b[1:21]
             for nombre, m in (("noise", r), ("take window waiting", e), ("sweep", b)):
                 print("  %s, ms each second: %s" % (nombre, " ".join("%.0f" % (x[0] * 1e3) for x in m)))

@@ -167,6 +167,10 @@ inline Quieta hastaQuieta(const std::function<void()>& gesto, int topeMs = 10000
 // autosave settle first.
 inline void esperarQuietud()
 {
+    // A gesture a benchmark calls outside any event leaves its deleteLater() at the
+    // outermost level, which processEvents never reaches; the window's loop deletes them as
+    // soon as the gesture's event returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < 6000) {

@@ -486,7 +486,8 @@ def arranque(a):
 
 
 def memoria(a):
-    """Resident memory of the measured sample after every view and every analysis tab."""
+    """Resident memory of the measured sample after every view and every analysis tab, and
+    40 s later."""
     donde = hallar(a, ANALISIS, [(n, "page tab") for n in PESTANAS])
     p, _ = arrancar(a, ["--ejemplos", "--medido"])
     try:
@@ -499,6 +500,9 @@ def memoria(a):
         hastaQuieto(p.pid, quieto=1, tope=30)
         fotografiar(a, "memoria")
         print("RSS after every view and analysis tab: %.0f MB; load %s" % (rss(p.pid), carga()))
+        # What a visit keeps for a moment has had time to go.
+        time.sleep(40)
+        print("RSS 40 s later: %.0f MB; load %s" % (rss(p.pid), carga()))
     finally:
         p.terminar()
 
@@ -638,13 +642,16 @@ def primeraVisita(a):
     abrirCopias(a, "Ejemplo", "first visit of a project")
 
 
-def porSegundo(p, segundos, fotos=None, a=None):
-    """The main thread's CPU in each of the next `segundos` seconds."""
+def porSegundo(p, segundos, fotos=None, a=None, memoria=None):
+    """The main thread's CPU in each of the next `segundos` seconds (and the RSS in MB
+    each second into `memoria`, when given)."""
     muestras = []
     antes = cpu(p.pid)
     for n in range(segundos):
         time.sleep(1)
         ahora = cpu(p.pid)
+        if memoria is not None:
+            memoria.append(rss(p.pid))
         muestras.append((ahora[0] - antes[0], ahora[1] - antes[1], 1))
         antes = ahora
         if fotos and n in fotos:
@@ -652,8 +659,9 @@ def porSegundo(p, segundos, fotos=None, a=None):
     return muestras
 
 
-def finamente(p, segundos, fotos=None, a=None, paso=0.002):
-    """The main thread's schedstat every `paso` s for `segundos` s: [(wall s, CPU s)]."""
+def finamente(p, segundos, fotos=None, a=None, memoria=None, paso=0.002):
+    """The main thread's schedstat every `paso` s for `segundos` s: [(wall s, CPU s)]; and
+    the RSS in MB each second into `memoria`, when given."""
     lecturas = []
     t0 = time.monotonic()
     hechas = set()
@@ -663,9 +671,12 @@ def finamente(p, segundos, fotos=None, a=None, paso=0.002):
         if t >= segundos:
             return lecturas
         n = int(t)
-        if fotos and n in fotos and n not in hechas:
+        if n not in hechas:
             hechas.add(n)
-            fotografiar(a, "%s-%02d" % (fotos[n], n))
+            if memoria is not None and n:
+                memoria.append(rss(p.pid))
+            if fotos and n in fotos:
+                fotografiar(a, "%s-%02d" % (fotos[n], n))
         time.sleep(paso)
 
 
@@ -744,9 +755,12 @@ def barrido(a):
             espera += e
             antes = cpu(p.pid)[0]
             subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)
-            lecturas = finamente(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a)
+            memoria = []
+            lecturas = finamente(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a, memoria)
             lecturas.insert(0, (0.0, antes))
             b = porSegundoDe(lecturas)
+            print("  RSS during the sweep: %.0f MB at most, %.0f MB at its end; load %s"
+                  % (max(memoria), memoria[-1], carga()))
             barrer += b[1:21]
             costo, hasta = alComenzar(lecturas)
             comienzo.append((costo, 0, hasta))

@@ -64,8 +64,8 @@ void grupoAnalisis(Registro& r, const Servicios& s, const Contexto& c)
     const std::vector<float>* h = nullptr;
     if (b && !b->tomas.empty()) {
         const auto dato = cache.constFind(b->tomas.front().id);
-        if (dato != cache.constEnd() && !dato->empty())
-            h = &*dato;
+        if (dato != cache.constEnd() && *dato && !(*dato)->empty())
+            h = dato->get();
     }
 
     {

@@ -286,6 +286,17 @@ void EstudioFacade::ponerIr(const QUuid& toma, std::vector<float> respuesta)
     caches().respuestas.poner(toma, std::move(respuesta));
 }
 
+void EstudioFacade::ponerIr(const QUuid& toma, Resultados::Respuesta respuesta)
+{
+    caches().respuestas.poner(toma, std::move(respuesta));
+}
+
+std::shared_ptr<Resultados::AlmacenDeRespuestas> EstudioFacade::almacenDeRespuestas() const
+{
+    caches();
+    return std::shared_ptr<Resultados::AlmacenDeRespuestas>(caches_, &caches_->respuestas);
+}
+
 std::optional<ClaridadDeToma> EstudioFacade::claridad(const Toma& toma) const
 {
     CachesDeAnalisis& c = caches();

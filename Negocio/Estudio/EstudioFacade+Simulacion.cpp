@@ -12,6 +12,7 @@
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Nucleo/DSP/MitadesAltas.h"
+#include "Nucleo/Memoria/DevolverMemoria.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ struct EstudioFacade::Simulacion {
 
     // Filled by the worker.
     std::vector<Barrido> barridos;
-    Simulador::Respuestas sinArchivo;
+    Simulador::Respuestas respuestas;
     std::vector<QString> escritos;  // absolute paths of the take files written
     QString sinEscribir;            // why a take file was not written, the first reason
 };
@@ -89,11 +90,18 @@ void simular(Simulacion& s)
             Toma& toma = barrido.tomas[k];
             if (s.verificacion)
                 toma.t20 = Tratamiento::t20Simulado(toma.t20, s.prometido, int(k));
-            const std::vector<float> respuesta = respuestas.value(toma.id);
+            const Simulador::Respuesta respuesta = respuestas.value(toma.id);
+            if (!respuesta)
+                continue;
+            // Without a package (or when the file could not be written) the response lives
+            // in memory only and the take stays marked as simulated. A file holds the same
+            // 32-bit samples at the analysis rate: the store keeps the one copy made here
+            // rather than reading another back.
+            s.respuestas.insert(toma.id, respuesta);
             if (conArchivos) {
                 const QString nombre = Medicion::nombreDeToma(toma.posicion, toma.bocina);
                 QString motivo;
-                if (const auto ruta = guardarSinPisar(respuesta, nombre, *s.paquete, pedido.preparado.fecha, &motivo)) {
+                if (const auto ruta = guardarSinPisar(*respuesta, nombre, *s.paquete, pedido.preparado.fecha, &motivo)) {
                     toma.audio = *ruta;
                     s.escritos.push_back(QDir(*s.paquete).filePath(*ruta));
                     continue;
@@ -101,9 +109,6 @@ void simular(Simulacion& s)
                 if (s.sinEscribir.isEmpty())
                     s.sinEscribir = motivo;
             }
-            // Without a package (or when the file could not be written) the response lives
-            // in memory only and the take stays marked as simulated.
-            s.sinArchivo.insert(toma.id, respuesta);
         }
         s.barridos.push_back(std::move(barrido));
     }
@@ -154,6 +159,8 @@ void EstudioFacade::lanzarSimulacion(std::shared_ptr<Simulacion> simulacion)
     Medicion::hilosDeFondo().start([yo, s = std::move(simulacion)] {
         DSP::limpiarMitadesAltas();
         simular(*s);
+        // The synthesis's scratch, tens of megabytes for a large room, is free by now.
+        Memoria::devolverAhora();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [yo, s] {
@@ -176,7 +183,7 @@ void EstudioFacade::terminarSimulacion(const Simulacion& s)
         borrar(s.escritos);
         return;
     }
-    for (auto r = s.sinArchivo.begin(); r != s.sinArchivo.end(); ++r)
+    for (auto r = s.respuestas.begin(); r != s.respuestas.end(); ++r)
         ponerIr(r.key(), r.value());
     if (!s.sinEscribir.isEmpty()) {
         Aviso aviso;

@@ -1220,9 +1220,14 @@ public:
     static std::vector<float> alDirecto(const std::vector<float>& ir, double fs);
     // Keeps the response of a take that has no file (a simulated one).
     void ponerIr(const QUuid& toma, std::vector<float> respuesta);
+    // The same, shared with whoever else keeps it (the simulator's memo), never copied.
+    void ponerIr(const QUuid& toma, Resultados::Respuesta respuesta);
     // Reads and analyses the takes of the sweep set in analysis on a worker, so that the
     // graphs find them ready; the caches fill silently.
     void adelantarAnalisis();
+    // The store `ir` reads from, for workers that read takes themselves: one copy of each
+    // response, whoever reads it first.
+    std::shared_ptr<Resultados::AlmacenDeRespuestas> almacenDeRespuestas() const;
 
     std::optional<CurvaDeRespuesta> respuestaEnAnalisis(double fraccion) const;
     std::vector<PicoConModo> picosConModo() const;

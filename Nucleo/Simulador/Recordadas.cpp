@@ -9,19 +9,20 @@ namespace Simulador {
 
 namespace {
 
-// 32 MB: a few sweep sets of the longest responses (6 s at 48 kHz is 288 000 samples).
-constexpr size_t muestrasMaximas = size_t(8) * 1024 * 1024;
+// Entries whose response nobody keeps any more are swept on each addition; this many at
+// most are looked through.
+constexpr size_t entradasMaximas = 512;
 
 struct Entrada {
     size_t clave = 0;
     Pedido pedido;
-    Recordada hecha;
+    std::weak_ptr<const std::vector<float>> respuesta;
+    std::vector<Decaimiento::Banda> bandas;
 };
 
 struct Almacen {
     std::mutex cerrojo;
     std::deque<Entrada> entradas;  // oldest first
-    size_t muestras = 0;
 };
 
 Almacen& almacen()
@@ -49,26 +50,24 @@ std::optional<Recordada> recordada(const Pedido& pedido)
     const std::lock_guard<std::mutex> cierre(a.cerrojo);
     for (const Entrada& e : a.entradas)
         if (e.clave == k && e.pedido == pedido)
-            return e.hecha;
+            if (auto respuesta = e.respuesta.lock())
+                return Recordada{std::move(respuesta), e.bandas};
     return std::nullopt;
 }
 
 void recordar(const Pedido& pedido, const Recordada& hecha)
 {
-    if (hecha.respuesta.size() > muestrasMaximas)
+    if (!hecha.respuesta)
         return;
     const size_t k = clave(pedido);
     Almacen& a = almacen();
     const std::lock_guard<std::mutex> cierre(a.cerrojo);
-    for (const Entrada& e : a.entradas)
-        if (e.clave == k && e.pedido == pedido)
-            return;
-    while (!a.entradas.empty() && a.muestras + hecha.respuesta.size() > muestrasMaximas) {
-        a.muestras -= a.entradas.front().hecha.respuesta.size();
+    std::erase_if(a.entradas, [&](const Entrada& e) {
+        return e.respuesta.expired() || (e.clave == k && e.pedido == pedido);
+    });
+    if (a.entradas.size() >= entradasMaximas)
         a.entradas.pop_front();
-    }
-    a.muestras += hecha.respuesta.size();
-    a.entradas.push_back({k, pedido, hecha});
+    a.entradas.push_back({k, pedido, hecha.respuesta, hecha.bandas});
 }
 
 void olvidarRecordadas()
@@ -76,7 +75,6 @@ void olvidarRecordadas()
     Almacen& a = almacen();
     const std::lock_guard<std::mutex> cierre(a.cerrojo);
     a.entradas.clear();
-    a.muestras = 0;
 }
 
 } // namespace Simulador

@@ -110,11 +110,12 @@ Recordada sintetizadaYAnalizada(const Pedido& pedido)
     if (std::optional<Recordada> ya = recordada(pedido))
         return std::move(*ya);
     Recordada hecha;
-    hecha.respuesta = sintetizar(pedido.escena, pedido.fs, pedido.duracion, pedido.semilla);
+    hecha.respuesta = std::make_shared<const std::vector<float>>(
+        sintetizar(pedido.escena, pedido.fs, pedido.duracion, pedido.semilla));
     // The figures are those of the response as every later reading of it cuts it, so that
     // the decay chart reads what the take stores.
     const Decaimiento::Exigencia exigencia{35, 45, 0.99, 0.1};
-    hecha.bandas = Decaimiento::analizar(SonidoDirecto::alDirecto(hecha.respuesta, pedido.fs), pedido.fs, exigencia);
+    hecha.bandas = Decaimiento::analizar(SonidoDirecto::alDirecto(*hecha.respuesta, pedido.fs), pedido.fs, exigencia);
     recordar(pedido, hecha);
     return hecha;
 }

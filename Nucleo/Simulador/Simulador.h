@@ -15,13 +15,17 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace Simulador {
 
-// Impulse responses by take id: 32-bit samples at `fs`, lead included.
-using Respuestas = QHash<QUuid, std::vector<float>>;
+// An impulse response: 32-bit samples at `fs`, lead included; shared, never copied, by
+// whoever keeps it (the study model's store, the memo of syntheses).
+using Respuesta = std::shared_ptr<const std::vector<float>>;
+// Responses by take id.
+using Respuestas = QHash<QUuid, Respuesta>;
 
 inline constexpr double fs = 48000;
 inline constexpr int muestrasDeAdelanto = 192;  // the lead before the direct sound

@@ -23,7 +23,7 @@ DatosDeGraficas& DatosDeGraficas::de(EstudioFacade& modelo)
 
 DatosDeGraficas::DatosDeGraficas(EstudioFacade& modelo) : QObject(&modelo), modelo_(modelo)
 {
-    fuente_.respuestas = std::make_shared<Resultados::AlmacenDeRespuestas>();
+    fuente_.respuestas = modelo.almacenDeRespuestas();
     fuente_.claridades = std::make_shared<Resultados::CacheDeClaridad>();
     fuente_.motivos = std::make_shared<Resultados::MotivosSinRespuesta>();
     // Another project means other packages and other takes.

@@ -26,8 +26,9 @@ public:
     // One per study model, living as its child.
     static DatosDeGraficas& de(EstudioFacade& modelo);
 
-    // The responses a worker may read: kept here by take id; simulated takes are shared
-    // from the study model on this thread (a lookup, never a file, never a copy).
+    // The responses a worker may read: the study model's store, where a take read by
+    // either is kept once; simulated takes are there already (a lookup, never a file,
+    // never a copy).
     struct Fuente {
         std::shared_ptr<Resultados::AlmacenDeRespuestas> respuestas;
         std::shared_ptr<Resultados::CacheDeClaridad> claridades;
@@ -61,8 +62,9 @@ public:
 
     // Whether no work is under way (tests and benchmarks wait for it).
     bool quieto() const { return pendientes_.isEmpty(); }
-    // Drops every ready entry and figure kept here, as a visit after opening finds them:
-    // benchmarks time a first visit with it.
+    // Drops every ready entry and figure kept here, as a visit after opening finds them,
+    // and reads takes into a store of its own from then on: benchmarks time a first visit
+    // with it.
     void olvidar();
 
 signals:

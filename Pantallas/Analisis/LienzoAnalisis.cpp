@@ -3,6 +3,7 @@
 #include "Pantallas/Tarjetas/Acoplada.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Memoria/DevolverMemoria.h"
 #include "Pantallas/Analisis/GraficaCascada.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Analisis/GraficaComparar.h"
@@ -22,6 +23,7 @@
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,13 +205,30 @@ void LienzoAnalisis::mostrarGrafica()
         Foco::ponerTras(pestanas_.back(), grafica);
     } else if (auto* g = qobject_cast<Grafica*>(grafica))
         g->empezarDeNuevo();
-    if (grafica_)
+    if (grafica_) {
         grafica_->hide();
+        // A graph hidden a while lets its picture and data go (each the canvas's size):
+        // coming back soon shows it as it was; later, it is built once again.
+        QTimer::singleShot(30000, grafica_, [this, dejada = *mostrada_, vez = ++ocultada_[*mostrada_]] {
+            soltarSiSigueOculta(dejada, vez);
+        });
+    }
     grafica_ = grafica;
     mostrada_ = elegida;
     disponer();
     grafica_->show();
     aviso_->raise();
+}
+
+void LienzoAnalisis::soltarSiSigueOculta(Pestana pestana, quint64 vez)
+{
+    const auto it = graficas_.find(pestana);
+    if (it == graficas_.end() || it->second == grafica_ || ocultada_[pestana] != vez)
+        return;
+    QWidget* dejada = it->second;
+    graficas_.erase(it);
+    connect(dejada, &QObject::destroyed, [] { Memoria::devolverAlSistema(); });
+    dejada->deleteLater();
 }
 
 void LienzoAnalisis::ponerAviso()

@@ -82,6 +82,9 @@ private:
     EstudioFacade& modelo_;
     std::vector<PestanaDeAnalisis*> pestanas_;
     std::map<EstudioFacade::PestanaDeAnalisis, QWidget*> graficas_;
+    // Hides of each graph, so that a wait outlived by a later hide is void.
+    std::map<EstudioFacade::PestanaDeAnalisis, quint64> ocultada_;
+    void soltarSiSigueOculta(EstudioFacade::PestanaDeAnalisis pestana, quint64 vez);
     QWidget* grafica_ = nullptr;
     std::optional<EstudioFacade::PestanaDeAnalisis> mostrada_;
     AvisoDeFalta* aviso_;

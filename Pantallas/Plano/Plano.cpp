@@ -6,6 +6,7 @@
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Estudio/RecintoEnVivo.h"
 #include "Negocio/Estudio/SenalesSinContenido.h"
+#include "Nucleo/Memoria/DevolverMemoria.h"
 #include "Pantallas/Tarjetas/Acoplada.h"
 
 #include "Pantallas/Comun/ImagenAcotada.h"
@@ -519,6 +520,7 @@ void Plano::soltarDibujos()
     dibujadas_ = {};
     debajos = {};
     presion.reset();
+    Memoria::devolverAlSistema();
 }
 
 void Plano::resizeEvent(QResizeEvent*)

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(!barrido.tomas.empty());
         for (const Toma& toma : barrido.tomas) {
             QVERIFY(respuestas.contains(toma.id));
-            compararConLaRespuesta(toma, respuestas.value(toma.id));
+            compararConLaRespuesta(toma, *respuestas.value(toma.id));
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("posición %1, bocina %2").arg(toma.posicion).arg(int(toma.bocina))));
         }

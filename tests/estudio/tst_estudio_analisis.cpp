@@ -208,7 +208,7 @@ private slots:
         Toma simulada = medida(1, L::a);
         simulada.audio = QStringLiteral("simulado");
         QVERIFY(!e.ir(simulada));
-        e.ponerIr(simulada.id, {0, 1, 0.5f});
+        e.ponerIr(simulada.id, std::vector<float>{0, 1, 0.5f});
         QCOMPARE(*e.ir(simulada), (std::vector<float>{0, 1, 0.5f}));
 
         // A path that leaves the package's audio folder is never read.

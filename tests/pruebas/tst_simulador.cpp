@@ -4,6 +4,7 @@
 #include "Nucleo/Analisis/SonidoDirecto.h"
 #include "Nucleo/Simulador/Aleatorio.h"
 #include "Nucleo/Simulador/Resonancia.h"
+#include "Nucleo/Simulador/Recordadas.h"
 #include "Nucleo/Simulador/Simulador.h"
 
 #include <QTest>
@@ -315,7 +316,7 @@ private Q_SLOTS:
         Simulador::Respuestas cache;
         const Barrido barrido = Simulador::barrido(p, QDateTime::currentDateTimeUtc(), std::nullopt, cache);
         QCOMPARE(barrido.tomas.size(), size_t(2));
-        const std::vector<float>& deC = cache.value(barrido.tomas[1].id);
+        const std::vector<float>& deC = *cache.value(barrido.tomas[1].id);
         QCOMPARE(barrido.tomas[1].bocina, Bocina::Letra::c);
         QVERIFY(!deC.empty());
         QCOMPARE(Simulador::ir(p.recinto(), c, pos, 48000, (double(deC.size()) + 0.5) / 48000, 31), deC);
@@ -412,13 +413,33 @@ private Q_SLOTS:
         const Simulador::BarridoPreparado preparado = Simulador::preparar(p, QDateTime::currentDateTimeUtc(), std::nullopt);
         const Simulador::BarridoPreparado::Toma& pedida = preparado.tomas[0];
         const std::vector<float> deNuevo = Simulador::sintetizar(pedida.escena, 48000, preparado.duracion, pedida.semilla);
-        QCOMPARE(segunda.value(b.tomas[0].id), deNuevo);
+        QCOMPARE(*segunda.value(b.tomas[0].id), deNuevo);
         const std::vector<Decaimiento::Banda> bandas =
             Decaimiento::analizar(SonidoDirecto::alDirecto(deNuevo, 48000), 48000, {35, 45, 0.99, 0.1});
         for (size_t k = 0; k < bandas.size(); ++k) {
             QCOMPARE(b.tomas[0].t20[k], bandas[k].t20);
             QCOMPARE(b.tomas[0].valida[k], bandas[k].valida);
         }
+    }
+
+    // The memo shares the response with whoever keeps the take, and forgets it with them:
+    // it never holds a second copy, nor one nobody uses.
+    void loYaHechoMientrasAlguienLoGuarda()
+    {
+        const Proyecto p = sobrePlantilla(Plantilla::deFabrica().front());
+        const Simulador::BarridoPreparado preparado = Simulador::preparar(p, QDateTime::currentDateTimeUtc(), std::nullopt);
+        QVERIFY(!preparado.tomas.empty());
+        const Simulador::BarridoPreparado::Toma& t = preparado.tomas[0];
+        const Simulador::Pedido pedido{t.escena, Simulador::fs, preparado.duracion, t.semilla};
+        Simulador::Respuestas guardadas;
+        const Barrido b = Simulador::sintetizar(preparado, guardadas);
+        {
+            const auto recordada = Simulador::recordada(pedido);
+            QVERIFY(recordada);
+            QCOMPARE(recordada->respuesta.get(), guardadas.value(b.tomas[0].id).get());
+        }
+        guardadas.clear();
+        QVERIFY(!Simulador::recordada(pedido));
     }
 };
 

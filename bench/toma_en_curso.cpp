@@ -207,6 +207,15 @@ void anotarPinturas(const std::string& nombre, const std::map<QString, long>& co
         pinturas[nombre][clase] = segundos ? double(n) / double(segundos) : 0;
 }
 
+// The measurement view with the sample's first position chosen, its card up; its number.
+qint64 enLaPosicion(EstudioFacade& modelo)
+{
+    modelo.ponerVista(Vista::medicion);
+    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
+    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    return posicion;
+}
+
 void barrido(benchmark::State& estado)
 {
     const bool ruido = estado.range(0) != 0;
@@ -216,10 +225,8 @@ void barrido(benchmark::State& estado)
     auto propios = std::make_unique<TurnosGuionados>();
     TurnosGuionados& turnos = *propios;
     modelo.ponerTurnos(std::move(propios));
-    modelo.ponerVista(Vista::medicion);
     modelo.ponerMostrandoRuido(ruido);
-    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
-    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    const qint64 posicion = enLaPosicion(modelo);
     esperarQuietud();
 
     // The microphone listens before the take, as it does once "Medir aquí" shows.
@@ -319,9 +326,7 @@ void ruidoDeFondo(benchmark::State& estado)
     auto propia = std::make_unique<EscuchaGuionada>();
     EscuchaGuionada& escucha = *propia;
     modelo.ponerEscuchaDeRuido(std::move(propia));
-    modelo.ponerVista(Vista::medicion);
-    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
-    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    enLaPosicion(modelo);
     Tomador& tomador = modelo.tomador();
     tomador.simularLectura(-50, -44);
     esperarQuietud();

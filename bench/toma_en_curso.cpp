@@ -15,12 +15,17 @@
 // On a line of its own, a take's start as "Medir aquí" starts it from the take window's field
 // screen: the study model's verb, the take window's sweep screen built and shown, until the
 // window is quiet again (goal: 50 ms; see EnLaVentana::hastaQuieta).
+// And the background noise as "Empezar a medir" starts it (ruidoDeFondo): the study window
+// in front with the noise chart, the live dot and bars and the noise card, its live levels
+// moving; one sample is one second of the measurement, with the same goals.
 
 #include "CpuDelHilo.h"
 #include "EnLaVentana.h"
 #include "Medianas.h"
 
 #include "Negocio/Medicion/CorrerToma.h"
+#include "Negocio/Medicion/Escucha.h"
+#include "Dominio/Comun/Bandas.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
@@ -34,8 +39,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 
 namespace {
@@ -75,6 +82,51 @@ public:
         r.cancelado = cancelado;
         t(std::move(r));
     }
+};
+
+// A background-noise recording that runs until the benchmark ends it. Its newest second is
+// one of a few seconds of sound made beforehand, in turn, each with other levels in each
+// octave band, so that the live levels move as a room's do.
+class EscuchaGuionada : public Medicion::Escucha {
+public:
+    static constexpr double fs = 48000;
+
+    EscuchaGuionada()
+    {
+        for (int s = 0; s < 6; ++s) {
+            std::vector<float> segundo(static_cast<size_t>(fs));
+            for (size_t b = 0; b < Bandas::centros.size(); ++b) {
+                const double amplitud = 0.002 * std::pow(10.0, (6 * std::sin(1.3 * double(s) + double(b))) / 20);
+                const double w = 2 * std::numbers::pi * Bandas::centros[b] / fs;
+                for (size_t i = 0; i < segundo.size(); ++i)
+                    segundo[i] += float(amplitud * std::sin(w * double(i) + double(b)));
+            }
+            segundos_.push_back(std::move(segundo));
+        }
+    }
+    void escuchar(double, Tomador::AlTerminar listo) override { alTerminar_ = std::move(listo); }
+    void cancelar() override
+    {
+        if (!alTerminar_)
+            return;
+        auto listo = std::move(alTerminar_);
+        alTerminar_ = {};
+        Tomador::Resultado r;
+        r.cancelado = true;
+        listo(std::move(r));
+    }
+    double frecuencia() const override { return fs; }
+    std::vector<float> ultimas(std::size_t cuantas) const override
+    {
+        const auto& s = segundos_[size_t(leidas_++) % segundos_.size()];
+        return {s.end() - std::ptrdiff_t(std::min(cuantas, s.size())), s.end()};
+    }
+    bool escuchando() const { return bool(alTerminar_); }
+
+private:
+    std::vector<std::vector<float>> segundos_;
+    Tomador::AlTerminar alTerminar_;
+    mutable long leidas_ = 0;
 };
 
 // The largest sample with a planned position to measure.
@@ -138,6 +190,32 @@ struct Mayor {
 std::map<std::string, Mayor> tramos;
 std::map<std::string, std::map<QString, double>> pinturas;  // per second, by class and place
 
+// One second of the program's rhythm, `correr`, measured under `nombre`: its CPU and its
+// longest stretch.
+void medirUnSegundo(const std::string& nombre, const std::function<void()>& correr)
+{
+    const Tramos enEste;
+    porSegundo.medir(nombre, correr);
+    Mayor& suyos = tramos[nombre];
+    suyos.mayor = std::max(suyos.mayor, enEste.mayor);
+    suyos.largos += enEste.largos;
+}
+
+void anotarPinturas(const std::string& nombre, const std::map<QString, long>& contadas, long segundos)
+{
+    for (const auto& [clase, n] : contadas)
+        pinturas[nombre][clase] = segundos ? double(n) / double(segundos) : 0;
+}
+
+// The measurement view with the sample's first position chosen, its card up; its number.
+qint64 enLaPosicion(EstudioFacade& modelo)
+{
+    modelo.ponerVista(Vista::medicion);
+    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
+    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    return posicion;
+}
+
 void barrido(benchmark::State& estado)
 {
     const bool ruido = estado.range(0) != 0;
@@ -147,10 +225,8 @@ void barrido(benchmark::State& estado)
     auto propios = std::make_unique<TurnosGuionados>();
     TurnosGuionados& turnos = *propios;
     modelo.ponerTurnos(std::move(propios));
-    modelo.ponerVista(Vista::medicion);
     modelo.ponerMostrandoRuido(ruido);
-    const qint64 posicion = modelo.proyecto()->plan.posiciones.front().numero;
-    modelo.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    const qint64 posicion = enLaPosicion(modelo);
     esperarQuietud();
 
     // The take window waits on its field screen with "Medir aquí", as a person finds it, and
@@ -209,7 +285,6 @@ void barrido(benchmark::State& estado)
         (*turnos.avance)(avance);
     });
 
-    Mayor& suyos = tramos[nombre];
     QWidget* toma = programa.ventanas->ventanaDeToma();
     std::map<QString, long> contadas;
     Pinturas porClase([&](QWidget* w) {
@@ -237,27 +312,128 @@ void barrido(benchmark::State& estado)
         pulso.start();
         QEventLoop bucle;
         QTimer::singleShot(1000, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
-        const Tramos enEste;
-        porSegundo.medir(nombre, [&] { bucle.exec(); });
+        medirUnSegundo(nombre, [&] { bucle.exec(); });
         medidor.stop();
         pulso.stop();
-        suyos.mayor = std::max(suyos.mayor, enEste.mayor);
-        suyos.largos += enEste.largos;
         ++segundos;
     }
-    for (const auto& [clase, n] : contadas)
-        pinturas[nombre][clase] = segundos ? double(n) / double(segundos) : 0;
+    anotarPinturas(nombre, contadas, segundos);
     turnos.terminar(true);
     pintarLoPendiente();
 }
 
 BENCHMARK(barrido)->Arg(0)->Arg(1)->Iterations(18)->Unit(benchmark::kMillisecond);
 
+// The background noise measured as "Empezar a medir" starts it: the take window gone, the
+// study window in front with the noise chart, its live levels and the position's card. The
+// program's own rhythm: the measurement's 200 ms beat and its live levels, worked out on
+// the thread pool from the scripted recording, and the microphone's meter every 20 ms.
+void ruidoDeFondo(benchmark::State& estado)
+{
+    const std::string nombre = "escuchando";
+    Programa programa(conPosicion());
+    EstudioFacade& modelo = *programa.modelo;
+    auto propia = std::make_unique<EscuchaGuionada>();
+    EscuchaGuionada& escucha = *propia;
+    modelo.ponerEscuchaDeRuido(std::move(propia));
+    enLaPosicion(modelo);
+    Tomador& tomador = modelo.tomador();
+    tomador.simularLectura(-50, -44);
+    esperarQuietud();
+
+    QTimer medidor;
+    medidor.setTimerType(Qt::PreciseTimer);
+    medidor.setInterval(20);
+    long tic = 0;
+    double pico = -44;
+    QObject::connect(&medidor, &QTimer::timeout, &tomador, [&] {
+        const double nivel = -50 + 4 * std::sin(0.37 * double(++tic)) + 1.5 * std::sin(1.9 * double(tic));
+        pico = std::max(pico - 0.2, nivel);
+        tomador.simularLectura(nivel, pico);
+    });
+    const auto segundo = [&] {
+        QEventLoop bucle;
+        QTimer::singleShot(1000, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    };
+    // As "Empezar a medir" does; its first second, with the live chart's first levels, is
+    // not counted.
+    const auto empezar = [&] {
+        modelo.ponerPantallaDeToma(std::nullopt);
+        modelo.ponerMostrandoRuido(true);
+        modelo.empezarRuido(RuidoDeFondo::Condicion::conClima);
+        medidor.start();
+        segundo();
+        medidor.stop();
+        return escucha.escuchando() && modelo.ruidoEnVivo().has_value();
+    };
+    if (!empezar()) {
+        estado.SkipWithError("el ruido de fondo no empezó");
+        return;
+    }
+
+    std::map<QString, long> contadas;
+    Pinturas porClase([&](QWidget* w) {
+        ++contadas[QString::fromLatin1(w->metaObject()->className())];
+        return true;
+    });
+    long segundos = 0, enEsta = 1;
+    for (auto _ : estado) {
+        // Within the measurement's 30 s: one near its end starts over.
+        if (++enEsta > 25) {
+            estado.PauseTiming();
+            const std::map<QString, long> guardadas = contadas;
+            escucha.cancelar();
+            esperarQuietud();
+            const bool empezo = empezar();
+            contadas = guardadas;
+            enEsta = 1;
+            estado.ResumeTiming();
+            if (!empezo) {
+                estado.SkipWithError("el ruido de fondo no volvió a empezar");
+                break;
+            }
+        }
+        medidor.start();
+        medirUnSegundo(nombre, segundo);
+        medidor.stop();
+        ++segundos;
+    }
+    anotarPinturas(nombre, contadas, segundos);
+    escucha.cancelar();
+    pintarLoPendiente();
+}
+
+BENCHMARK(ruidoDeFondo)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void imprimirTramosYPinturas(const std::string& nombre)
+{
+    const Mayor& t = tramos[nombre];
+    std::printf("  tramo más largo fuera del bucle de eventos: %.1f ms de CPU (meta: ninguno de más de 50 ms); "
+                "%ld de más de 50 ms%s\n",
+                t.mayor * 1e3, t.largos, t.mayor > 0.05 ? " \u2190 pasa la meta" : "");
+    std::printf("  pinturas por segundo:");
+    for (const auto& [clase, n] : pinturas[nombre])
+        std::printf(" %s %.0f;", qPrintable(clase), n);
+    std::printf("\n");
+}
+
+void imprimirElRuido()
+{
+    if (!porSegundo.cuantas("escuchando"))
+        return;
+    std::printf("\nCPU del hilo principal por segundo de ruido de fondo, con la ventana del estudio al frente, su gráfica "
+                "y sus niveles en vivo (tiempo de CPU del hilo, no de reloj):\n");
+    porSegundo.imprimir("escuchando", "ruido de fondo midiéndose", 50);
+    imprimirTramosYPinturas("escuchando");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return correr(argc, argv, [](const Medianas&) {
+        imprimirElRuido();
         std::printf("\nCPU del hilo principal por segundo de barrido, con la ventana de la toma y su curva en vivo "
                     "(tiempo de CPU del hilo, no de reloj):\n");
         const std::pair<const char*, const char*> casos[] = {{"plano", "el plano detrás"},
@@ -267,14 +443,7 @@ int main(int argc, char** argv)
                 continue;
             porSegundo.imprimir(nombre, detras, 50);
             alEmpezar.imprimir(nombre, "  el comienzo de una toma (Medir aquí), hasta que la ventana queda quieta", 50);
-            const Mayor& t = tramos[nombre];
-            std::printf("  tramo más largo fuera del bucle de eventos: %.1f ms de CPU (meta: ninguno de más de 50 ms); "
-                        "%ld de más de 50 ms%s\n",
-                        t.mayor * 1e3, t.largos, t.mayor > 0.05 ? " \u2190 pasa la meta" : "");
-            std::printf("  pinturas por segundo:");
-            for (const auto& [clase, n] : pinturas[nombre])
-                std::printf(" %s %.0f;", qPrintable(clase), n);
-            std::printf("\n");
+            imprimirTramosYPinturas(nombre);
         }
     });
 }

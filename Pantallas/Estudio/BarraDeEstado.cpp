@@ -77,7 +77,7 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
         if (Medicion::muestraVentanaDeToma(this->modelo.pantallaDeToma()) || barrasDelMedidor() == barrasPintadas_)
             return;
         barrasPintadas_ = barrasDelMedidor();
-        update();
+        update(zona(microfono).toAlignedRect());
     });
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &BarraDeEstado::recolocar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BarraDeEstado::recolocar);

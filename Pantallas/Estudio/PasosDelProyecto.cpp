@@ -37,12 +37,23 @@ void seguirPasos(S* superficie, EstudioFacade& m)
 {
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
                        &EstudioFacade::pasoActualCambio, &EstudioFacade::pasosPlegadosCambio,
-                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::tomaEnCursoCambio,
-                       &EstudioFacade::midiendoProCambio})
+                       &EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio})
         QObject::connect(&m, senal, superficie, [superficie] {
             superficie->updateGeometry();
             superficie->update();
         });
+    // The steps read which screen the take is on, never its progress: the noise's beat
+    // moves nothing here.
+    QObject::connect(&m, &EstudioFacade::pantallaDeTomaCambio, superficie,
+                     [superficie, &m, caso = std::optional<PantallaDeToma::Caso>()]() mutable {
+                         const auto& t = m.pantallaDeToma();
+                         const auto ahora = t ? std::optional(t->caso) : std::nullopt;
+                         if (ahora == caso && ahora == PantallaDeToma::Caso::ruido)
+                             return;
+                         caso = ahora;
+                         superficie->updateGeometry();
+                         superficie->update();
+                     });
 }
 
 // The action under a row: a `Boton` of size s, accent when it is the primary action.

@@ -284,7 +284,7 @@ void VentanaEstudio::actualizarModal()
     const QString clave = EstudioFacade::valor(*encima);
     if (!velo_->mostrando() || velo_->clave() != clave)
         velo_->mostrar(clave, Regiones::crearDialogo(*encima, modelo, nullptr));
-    avisos_->raise();
+    subirLoDeEncima();
 }
 
 QWidget* VentanaEstudio::dialogo() const { return velo_->mostrando() ? velo_->dialogo() : nullptr; }
@@ -358,7 +358,6 @@ void VentanaEstudio::colocarEncima()
             }
     }
     avisos_->setGeometry(donde);
-    avisos_->raise();
     // The edges resize the window only when it is frameless and takes the whole content.
     const bool sinMarco = window() == parentWidget() || window() == this;
     for (QWidget* b : bordes_) {
@@ -370,8 +369,25 @@ void VentanaEstudio::colocarEncima()
         else r = QRect(0, height() - 4, width(), 4);
         b->setGeometry(r);
         b->setVisible(sinMarco && (window()->windowFlags() & Qt::FramelessWindowHint));
-        b->raise();
     }
+    subirLoDeEncima();
+}
+
+void VentanaEstudio::subirLoDeEncima()
+{
+    // Raised only when something stands over them: a raise repaints what is raised, and the
+    // edges together span the whole window (the noise measurement's beat places them again
+    // five times a second).
+    std::vector<QWidget*> encima{avisos_};
+    encima.insert(encima.end(), bordes_.begin(), bordes_.end());
+    std::vector<QWidget*> arriba;
+    for (QObject* hijo : children())
+        if (hijo->isWidgetType())
+            arriba.push_back(static_cast<QWidget*>(hijo));
+    if (arriba.size() >= encima.size() && std::equal(encima.begin(), encima.end(), arriba.end() - std::ptrdiff_t(encima.size())))
+        return;
+    for (QWidget* w : encima)
+        w->raise();
 }
 
 bool VentanaEstudio::eventFilter(QObject* objeto, QEvent* evento)

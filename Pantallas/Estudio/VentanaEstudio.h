@@ -54,6 +54,8 @@ private:
     void actualizarModal();
     void alCambiarLugar();
     void colocarEncima();
+    // The notices, then the edges, over everything else.
+    void subirLoDeEncima();
     bool escuchandoRuido() const;
     // Gives the focus to the noise measurement's "Parar" once it shows, trying again on
     // later turns while it is being built.

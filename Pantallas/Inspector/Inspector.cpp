@@ -29,6 +29,7 @@ using Que = AccionDelPie::Que;
 Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     : QWidget(padre)
     , modelo_(modelo)
+    , latido_(modelo)
 {
     columna_ = new QVBoxLayout(this);
     columna_->setContentsMargins(0, 0, 0, 0);
@@ -40,12 +41,14 @@ Inspector::Inspector(EstudioFacade& modelo, QWidget* padre)
     // rebuilds, once per turn of the event loop and never under a dragged knob.
     programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_), &Ajustes::compartidos()}, [this] { reconstruir(); });
     programador_->ponerRaiz([this] { return this; });
+    programador_->ponerSobra([this](const std::vector<QMetaMethod>& causas) { return latido_.sobra(causas); });
     reconstruir();
 }
 
 void Inspector::reconstruir()
 {
     programador_->hecho();
+    latido_.rehecho();
     const EstadoDelInspector estado = EstadoDelInspector::de(modelo_);
     contenido_ = contenido(estado);
     pie_ = pie(estado);
@@ -153,12 +156,22 @@ QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* p
         auto* renglon = new QHBoxLayout;
         auto* izquierda = new Texto(QStringLiteral("Escuchando · no toques nada"), 11.5);
         izquierda->setColor(Fichas::texto2());
-        auto* derecha = new Texto(Idioma::imprimir(QStringLiteral("%.0f de %.0f s"), *p.escuchando * total, total), 11);
+        const auto cuenta = [total](double avance) { return Idioma::imprimir(QStringLiteral("%.0f de %.0f s"), avance * total, total); };
+        auto* derecha = new Texto(cuenta(*p.escuchando), 11);
         renglon->addWidget(izquierda);
         renglon->addStretch(1);
         renglon->addWidget(derecha);
         pila->addLayout(renglon);
-        pila->addWidget(new BarraDeAvance(*p.escuchando));
+        auto* barra = new BarraDeAvance(*p.escuchando);
+        pila->addWidget(barra);
+        // The progress moves without a rebuild (LatidoDelRuido): the count and the bar follow it.
+        connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, barra, [&modelo, derecha, barra, cuenta] {
+            const auto& t = modelo.pantallaDeToma();
+            if (!t || t->caso != PantallaDeToma::Caso::ruido)
+                return;
+            derecha->setTexto(cuenta(t->avance));
+            barra->setAvance(t->avance);
+        });
     }
     if (!p.aviso.isEmpty()) {
         auto* aviso = new Texto(p.aviso, 11.5);

@@ -3,6 +3,7 @@
 // state (see Despacho.h) in a scrolling area, and under it the footer of next actions.
 // It keeps no model state: any change of the model rebuilds what it shows.
 
+#include "Negocio/Estudio/LatidoDelRuido.h"
 #include "Pantallas/Inspector/Despacho.h"
 
 #include <QWidget>
@@ -46,4 +47,5 @@ private:
     Contenido contenido_;
     Pie pie_;
     Programador* programador_ = nullptr;
+    LatidoDelRuido latido_;
 };

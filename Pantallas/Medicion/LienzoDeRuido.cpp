@@ -80,9 +80,10 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
             modelo_.empezarRuido(a->condicion);
     });
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
-                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio,
                        &EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio})
         connect(&modelo, senal, this, &LienzoDeRuido::refrescar);
+    for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio})
+        connect(&modelo, senal, this, &LienzoDeRuido::alLatir);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &LienzoDeRuido::refrescar);
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &LienzoDeRuido::refrescar);
     for (auto senal : Tarjetas::senalesDeLaTarjeta())
@@ -184,9 +185,33 @@ void LienzoDeRuido::refrescar()
         boton_->setGeometry(x, y, s.width(), s.height());
     }
     teclas_->setValor(cual_);
+    escuchaba_ = escuchando();
+    const auto e = entrada();
+    latido_ = {estado(), e.escuchando, e.vivo};
     grafica_->update();
     leyenda_->update();
     update();
+}
+
+void LienzoDeRuido::alLatir()
+{
+    // While it listens, the beat moves the header's count and the chart's count and live
+    // levels: those repaint, and nothing is laid out. A start or an end is a refresh.
+    const bool escucha = escuchando();
+    if (!escucha || !escuchaba_ || modelo_.ruidoEnVivo().has_value() != latido_.vivo.has_value()) {
+        refrescar();
+        return;
+    }
+    if (const QString e = estado(); e != latido_.estado) {
+        latido_.estado = e;
+        update(QRect(0, 0, width(), 29));
+    }
+    const auto e = entrada();
+    if (e.escuchando != latido_.escuchando || e.vivo != latido_.vivo) {
+        latido_.escuchando = e.escuchando;
+        latido_.vivo = e.vivo;
+        grafica_->update();
+    }
 }
 
 void LienzoDeRuido::resizeEvent(QResizeEvent*)

@@ -40,6 +40,8 @@ private:
     std::optional<RuidoDeFondo> ultimo(RuidoDeFondo::Condicion condicion) const;
     bool escuchando() const;
     void refrescar();
+    // The measurement's progress or live levels moved.
+    void alLatir();
     void dejarSitioALaTarjeta();
 
     EstudioFacade& modelo_;
@@ -50,4 +52,11 @@ private:
     GraficaDeRuido* grafica_;
     FilaDeClaves* leyenda_;
     Boton* boton_;
+    // What the last refresh or beat showed of the measurement.
+    bool escuchaba_ = false;
+    struct Latido {
+        QString estado;
+        std::optional<QString> escuchando;
+        std::optional<std::vector<double>> vivo;
+    } latido_;
 };

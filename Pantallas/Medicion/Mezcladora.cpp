@@ -138,19 +138,22 @@ void parrafo(QPainter& p, const QString& texto, const QRectF& caja, const QFont&
     p.drawText(caja, int(alineacion) | Qt::TextWordWrap, texto);
 }
 
-// The red dot of a live measurement, pulsing while it shows.
+// The red dot of a live measurement, pulsing while it shows. It paints the strip's
+// surface under it, so that a frame of its pulse repaints the dot alone.
 class PuntoEnVivo : public QWidget {
 public:
-    explicit PuntoEnVivo(QWidget* padre) : QWidget(padre), latido_(new Latido(this))
+    explicit PuntoEnVivo(QWidget* padre) : QWidget(padre), latido_(new Latido(this, true))
     {
         setFixedSize(7, 7);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        p.fillRect(rect(), Fichas::hondo().actual());
         p.setRenderHint(QPainter::Antialiasing);
         latido_->aplicar(p, QRectF(rect()));
         p.setPen(Qt::NoPen);
@@ -431,6 +434,7 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
     Accesible::leerConLecturas<TiraDeBandas, QAccessible::Grouping, nombreDeTira>();
     setCursor(Qt::PointingHandCursor);
     avance_->setFixedWidth(120);
+    avance_->setFondo(&Fichas::hondo());
     connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
     connect(abrir_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
     connect(fijar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });

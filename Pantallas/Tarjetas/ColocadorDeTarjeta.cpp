@@ -126,7 +126,7 @@ void Flechita::paintEvent(QPaintEvent*)
 
 ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
     : QObject(fila), modelo_(modelo), fila_(fila), flechita_(new Tarjetas::Flechita(fila)),
-      sombras_(std::make_shared<Tarjetas::SombrasDeTarjeta>())
+      sombras_(std::make_shared<Tarjetas::SombrasDeTarjeta>()), latido_(modelo)
 {
     setObjectName(QStringLiteral("colocadorDeTarjeta"));
     flechita_->hide();
@@ -135,6 +135,7 @@ ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
         this, {&modelo_, &LecturasDelPaquete::de(modelo_), &FalloPro::de(modelo_), &Ajustes::compartidos()},
         [this] { rehacer(); });
     programador_->ponerRaiz([this] { return tarjeta_.data(); });
+    programador_->ponerSobra([this](const std::vector<QMetaMethod>& causas) { return latido_.sobra(causas); });
     programador_->programar();
     // The plan moves its object when it pans or zooms: the card follows the transform,
     // never the plan's paints (which the card itself would cause).
@@ -191,6 +192,7 @@ bool ColocadorDeTarjeta::tocaMostrar() const
 void ColocadorDeTarjeta::rehacer()
 {
     programador_->hecho();
+    latido_.rehecho();
     // The bodies the card keeps for the analysis tabs not on show still show what they
     // showed while nothing but the chosen tab (and the way back to it) has changed.
     if (tarjeta_ && !soloCambiaLaPestana(programador_->causas()))

@@ -5,6 +5,7 @@
 // is dragged on the plan or the card floats, and rebuilds it from the study model (the
 // same card with other content is filled anew where it stands).
 
+#include "Negocio/Estudio/LatidoDelRuido.h"
 #include "Negocio/Estudio/Tarjeta.h"
 #include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
 #include "Pantallas/Tarjetas/Colocacion.h"
@@ -100,6 +101,7 @@ private:
     Programador* programador_;
     // The shadows of the cards shown here, blurred once per size for them all.
     std::shared_ptr<Tarjetas::SombrasDeTarjeta> sombras_;
+    LatidoDelRuido latido_;
     Tarjetas::Colocacion colocacion_;
     std::optional<Tarjeta::Tipo> tipoMostrado_;
     QPointer<QVariantAnimation> deslizamiento_;

@@ -37,7 +37,7 @@ QPointer<EstudioFacade>& suModelo()
 } // namespace
 
 VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), modelo_(modelo)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), modelo_(modelo), latido_(modelo)
 {
     setObjectName(QStringLiteral("ventanaDeTarjeta"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -46,6 +46,7 @@ VentanaDeTarjeta::VentanaDeTarjeta(EstudioFacade& modelo)
     pila->setSpacing(0);
     programador_ = new Programador(this, {&modelo_, &LecturasDelPaquete::de(modelo_), &FalloPro::de(modelo_)}, [this] { rehacer(); });
     programador_->ponerRaiz([this] { return tarjeta_.data(); });
+    programador_->ponerSobra([this](const std::vector<QMetaMethod>& causas) { return latido_.sobra(causas); });
     // The window goes with its model.
     connect(&modelo_, &QObject::destroyed, this, &QObject::deleteLater);
     aplicacion_ = new SigueALaAplicacion(this, [this] { return modelo_.tarjetaSuelta(); });
@@ -117,6 +118,7 @@ void VentanaDeTarjeta::rehacer()
 {
     if (programador_)
         programador_->hecho();
+    latido_.rehecho();
     const QString pestanaEnfocada = CascaronDeTarjeta::pestanaEnfocada(tarjeta_);
     if (tarjeta_) {
         tarjeta_->hide();

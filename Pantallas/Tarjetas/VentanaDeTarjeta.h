@@ -4,6 +4,8 @@
 // whose top edge stays put while the card grows or shrinks. One for the whole program;
 // whether the card floats lives in the study model.
 
+#include "Negocio/Estudio/LatidoDelRuido.h"
+
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -43,5 +45,6 @@ private:
     EstudioFacade& modelo_;
     QPointer<CascaronDeTarjeta> tarjeta_;
     Programador* programador_ = nullptr;
+    LatidoDelRuido latido_;
     SigueALaAplicacion* aplicacion_ = nullptr;
 };

@@ -82,6 +82,10 @@ void Programador::programar()
 void Programador::ahora()
 {
     pendiente_ = false;
+    if (sobra_ && !causas_.empty() && sobra_(causas_)) {
+        causas_.clear();
+        return;
+    }
     QWidget* raiz = raiz_ ? raiz_() : nullptr;
     if (QWidget* quien = Reconstruccion::ocupante(raiz)) {
         esperar(quien);

@@ -42,6 +42,8 @@ public:
     Programador(QObject* dueno, std::initializer_list<QObject*> fuentes, std::function<void()> rehacer);
     // The subtree the rebuild replaces, as it stands at each call (null: none yet).
     void ponerRaiz(std::function<QWidget*()> raiz) { raiz_ = std::move(raiz); }
+    // A rebuild whose causes `sobra` accepts is left out, its causes forgotten.
+    void ponerSobra(std::function<bool(const std::vector<QMetaMethod>&)> sobra) { sobra_ = std::move(sobra); }
     // A rebuild made directly clears the pending one.
     void hecho() { pendiente_ = false; }
     // Rebuilds now unless the user is busy in the subtree (then as soon as they are not).
@@ -70,6 +72,7 @@ private:
 
     std::function<void()> rehacer_;
     std::function<QWidget*()> raiz_;
+    std::function<bool(const std::vector<QMetaMethod>&)> sobra_;
     bool pendiente_ = false;
     bool esperando_ = false;
     QPointer<QWidget> ocupante_;

@@ -365,21 +365,39 @@ void BarraDeAvance::setAvance(double avance)
     if (avance == avance_)
         return;
     avance_ = avance;
+    const double desde = std::isfinite(mostrado_) ? std::clamp(mostrado_, 0.0, 1.0) : 0.0;
+    const double hasta = std::isfinite(avance) ? std::clamp(avance, 0.0, 1.0) : 0.0;
+    // A step of a few pixels (a long measurement's beat) shows no slide: it is drawn at
+    // once, one repaint instead of a frame every few milliseconds.
+    if (animacion_->state() != QAbstractAnimation::Running && std::abs(relleno(width(), hasta) - relleno(width(), desde)) < 3) {
+        mostrado_ = hasta;
+        update();
+        return;
+    }
     animacion_->stop();
-    animacion_->setStartValue(std::isfinite(mostrado_) ? std::clamp(mostrado_, 0.0, 1.0) : 0.0);
-    animacion_->setEndValue(std::isfinite(avance) ? std::clamp(avance, 0.0, 1.0) : 0.0);
+    animacion_->setStartValue(desde);
+    animacion_->setEndValue(hasta);
     animacion_->start();
+}
+
+void BarraDeAvance::setFondo(const ColorDinamico* fondo)
+{
+    fondo_ = fondo;
+    setAttribute(Qt::WA_OpaquePaintEvent, fondo_ != nullptr);
+    update();
 }
 
 void BarraDeAvance::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
+    if (fondo_)
+        pintor.fillRect(rect(), fondo_->actual());
     pintor.setRenderHint(QPainter::Antialiasing);
     capsula(pintor, QRectF(0, 0, width(), 4), Fichas::inset().actual());
     capsula(pintor, QRectF(0, 0, std::min<double>(width(), relleno(width(), mostrado_)), 4), Dibujo::acento());
 }
 
-Latido::Latido(QWidget* vista) : QObject(vista), vista_(vista), animacion_(new QVariantAnimation(this))
+Latido::Latido(QWidget* vista, bool pintado) : QObject(vista), vista_(vista), animacion_(new QVariantAnimation(this))
 {
     // One full cycle is 1.4 s; a raised cosine gives the ease-in-out there and back.
     animacion_->setDuration(1400);
@@ -393,7 +411,7 @@ Latido::Latido(QWidget* vista) : QObject(vista), vista_(vista), animacion_(new Q
         vista_->update();
     });
     // A painted indicator calls `aplicar`; any other widget gets the opacity as an effect.
-    if (!vista_->graphicsEffect()) {
+    if (!pintado && !vista_->graphicsEffect()) {
         efecto_ = new QGraphicsOpacityEffect(vista_);
         efecto_->setOpacity(opacidad());
         vista_->setGraphicsEffect(efecto_);

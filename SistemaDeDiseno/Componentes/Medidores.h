@@ -117,11 +117,15 @@ class BarraDeAvance : public Componente {
 public:
     explicit BarraDeAvance(double avance = 0, QWidget* padre = nullptr);
 
-    // The fraction done; outside 0 … 1 it is drawn at the nearest end. Changes slide.
+    // The fraction done; outside 0 … 1 it is drawn at the nearest end. Changes slide, but
+    // for steps of less than 3 px.
     void setAvance(double avance);
     double avance() const { return avance_; }
     // The fill's width on a track `ancho` wide: at least a 4-pt stub.
     static double relleno(double ancho, double avance);
+    // The surface it lies on, painted under the track so that its repaints stay its own
+    // (none: whatever is under it shows through).
+    void setFondo(const ColorDinamico* fondo);
 
     QSize sizeHint() const override { return {120, 4}; }
 
@@ -131,16 +135,18 @@ protected:
 private:
     double avance_;
     double mostrado_;
+    const ColorDinamico* fondo_ = nullptr;
     QVariantAnimation* animacion_;
 };
 
 // Makes `vista` pulse while it is shown: from 35 % opacity and 80 % size up to its full
 // look over 0.7 s and back, forever. Widgets get the opacity; painted indicators call
-// `aplicar` to get the size too.
+// `aplicar` to get the size too, and with `pintado` the opacity as well, so that they can
+// paint their own background and repaint alone.
 class Latido : public QObject {
     Q_OBJECT
 public:
-    explicit Latido(QWidget* vista);
+    explicit Latido(QWidget* vista, bool pintado = false);
 
     // 0 faded and shrunk … 1 full.
     double fase() const { return fase_; }

@@ -324,10 +324,13 @@ private slots:
         QCOMPARE(tira.puntoEnVivo()->x(), 12);
         QCOMPARE(tira.avance()->geometry().right() + 1, tira.width() - 14);
         QCOMPARE(tira.avance()->avance(), 0.25);
-        auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(tira.puntoEnVivo()->graphicsEffect());
-        QVERIFY(efecto);
-        const double antes = efecto->opacity();
-        QTRY_VERIFY(std::abs(efecto->opacity() - antes) > 0.2);
+        // It pulses as it paints itself over the strip's surface, with no effect to compose.
+        QVERIFY(!tira.puntoEnVivo()->graphicsEffect());
+        QVERIFY(tira.puntoEnVivo()->testAttribute(Qt::WA_OpaquePaintEvent));
+        auto* latido = tira.puntoEnVivo()->findChild<Latido*>();
+        QVERIFY(latido);
+        const double antes = latido->opacidad();
+        QTRY_VERIFY(std::abs(latido->opacidad() - antes) > 0.2);
         e.ponerPantallaDeToma(PantallaDeToma::ruido(0.5));
         QCOMPARE(tira.avance()->avance(), 0.5);
         e.ponerPantallaDeToma(std::nullopt);

@@ -2,7 +2,9 @@
 // and the docked card's shadow behind the take window paint nothing as the meter and the
 // sweep's progress tick. In the program's own windows, fed with the live curve: the status
 // bar, the plan, the card and its shadow paint nothing, and of the take window only what
-// moves repaints, its notes laid out once. And an idle window runs no timer at all.
+// moves repaints, its notes laid out once. While the background noise is measured, its
+// beat moves the chart, the counts and the progress bars, and nothing else. And an idle
+// window runs no timer at all.
 
 #include "Estudio.h"
 #include "Programa.h"
@@ -14,6 +16,11 @@
 #include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
+#include "Pantallas/Estudio/PasosDelProyecto.h"
+#include "Pantallas/Graficas/Grafica.h"
+#include "Pantallas/Medicion/LienzoDeRuido.h"
+#include "Pantallas/Medicion/Mezcladora.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "Pantallas/Medicion/GraficaDeRuido.h"
 #include "Pantallas/Medicion/MedidoresDeToma.h"
 #include "Pantallas/Medicion/Tomas.h"
@@ -378,6 +385,94 @@ private slots:
         QCOMPARE(graficas.cuantas, 0);
         QCOMPARE(planos.cuantas, 0);
         turnos->terminarCon(8);
+    }
+
+    // The background noise measured as "Empezar a medir" starts it, the study window in
+    // front: its beat moves the progress five times a second and the live levels change.
+    // The chart and the counts follow, and the live dot and the bars; the chart's header,
+    // switch and legend, the steps, and the noise card's sections are neither rebuilt, nor
+    // repainted, nor laid out again.
+    void unLatidoDelRuidoSoloMueveLoQueAvanza()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        alFrenteConTurnos(programa, carpeta);
+        auto propia = std::make_unique<EscuchaDePrueba>();
+        EscuchaDePrueba* escucha = propia.get();
+        m.ponerEscuchaDeRuido(std::move(propia));
+        m.ponerVista(Vista::medicion);
+        m.ponerSeleccion(Seleccion::dePosicion(1));
+        esperar(400);
+        const auto niveles = [](int paso) {
+            std::vector<double> v;
+            for (int b = 0; b < 8; ++b)
+                v.push_back(40 - 3 * b + 6 * std::sin(0.9 * paso + b));
+            return v;
+        };
+        m.ponerPantallaDeToma(std::nullopt);
+        m.ponerMostrandoRuido(true);
+        m.empezarRuido(RuidoDeFondo::Condicion::conClima);
+        QVERIFY(escucha->alTerminar);
+        m.mostrarRuidoEnVivo(niveles(0));
+        esperar(600);
+
+        QWidget* estudio = programa.ventana();
+        auto* lienzo = estudio->findChild<LienzoDeRuido*>();
+        QVERIFY(lienzo && lienzo->isVisible());
+        auto* cabecera = lienzo->findChild<CabeceraDeGrafica*>();
+        auto* pasos = estudio->findChild<PasosDelProyecto*>();
+        auto* tira = estudio->findChild<TiraDeBandas*>();
+        auto* colocador = estudio->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(cabecera && pasos && pasos->isVisible() && tira && colocador && colocador->tarjeta());
+        QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
+        QPointer<Nota> consejo = tarjeta->findChild<Nota*>(QStringLiteral("consejo"));
+        QVERIFY(consejo && consejo->isVisible());
+        const int rehechas = colocador->rehechas();
+        const std::vector<std::function<bool(QWidget*)>> dentroDeLosQuietos{
+            dentroDe(cabecera), dentroDe(lienzo->teclas()), dentroDe(lienzo->leyenda()), dentroDe(pasos),
+            dentroDe(consejo->parentWidget())};
+        const auto quietos = [&](QWidget* w) {
+            return std::any_of(dentroDeLosQuietos.begin(), dentroDeLosQuietos.end(), [w](const auto& dentro) { return dentro(w); });
+        };
+        const int compuestos = TextosCompuestos::composicionesDentroDe(cabecera) + TextosCompuestos::composicionesDentroDe(pasos)
+                               + TextosCompuestos::composicionesDentroDe(lienzo->leyenda());
+        const QString estado = lienzo->estado();
+        QPointer<Texto> cuenta;
+        for (Texto* t : tarjeta->findChildren<Texto*>())
+            if (t->text().endsWith(QLatin1String(" s")) && t->text().contains(QLatin1String(" de ")))
+                cuenta = t;
+        QVERIFY(cuenta);
+        const QString contado = cuenta->text();
+
+        Pinturas deLosQuietos(quietos);
+        PinturasDelTipo<GraficaDeRuido> graficas;
+        Pinturas delPunto([&](QWidget* w) { return w == tira->puntoEnVivo(); });
+        Pinturas deLaTira([&](QWidget* w) { return w == tira; });
+        for (int paso = 1; paso <= 12; ++paso) {
+            m.mostrarRuidoEnVivo(niveles(paso));
+            esperar(200);
+        }
+        QVERIFY(escucha->alTerminar);
+        QVERIFY(m.pantallaDeToma() && m.pantallaDeToma()->caso == PantallaDeToma::Caso::ruido);
+        // What moves does.
+        QVERIFY2(graficas.cuantas >= 12, qPrintable(QString::number(graficas.cuantas)));
+        QVERIFY(delPunto.cuantas >= 20);
+        // The card is the same, and so are its count and its sections.
+        QCOMPARE(colocador->tarjeta(), tarjeta.data());
+        QVERIFY(cuenta && consejo);
+        QVERIFY(lienzo->estado() != estado);
+        QVERIFY(cuenta->text() != contado);
+        // The rest holds still; the live dot's pulse repaints the dot, not the strip under it.
+        QCOMPARE(deLosQuietos.cuantas, 0);
+        QVERIFY2(deLaTira.cuantas < delPunto.cuantas / 2,
+                 qPrintable(QString::number(deLaTira.cuantas) + QLatin1Char('/') + QString::number(delPunto.cuantas)));
+        QCOMPARE(TextosCompuestos::composicionesDentroDe(cabecera) + TextosCompuestos::composicionesDentroDe(pasos)
+                     + TextosCompuestos::composicionesDentroDe(lienzo->leyenda()),
+                 compuestos);
+        QCOMPARE(colocador->rehechas(), rehechas);
+        escucha->cancelar();
+        QVERIFY(!m.pantallaDeToma());
     }
 
     // The whole program at rest, as it starts (the tray looked for, the devices watched

@@ -29,6 +29,14 @@ Plano* planoVisible(QWidget* ventana)
     return nullptr;
 }
 
+// The room's plan, once the window has settled on it.
+Plano* planoDelRecinto(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    Quietud::esperarQuietud();
+    return planoVisible(e.ventana.get());
+}
+
 // A point of the first wall, clear of its openings and ends, in the plan's coordinates.
 std::optional<QPoint> agarreDelMuro(EstudioFacade& m, Plano* plano)
 {
@@ -161,9 +169,7 @@ private slots:
     void laTarjetaLeeLosRotulosDelPlano()
     {
         Estudio e(Sala::proyecto());
-        e.m().ponerVista(Vista::recinto);
-        Quietud::esperarQuietud();
-        Plano* plano = planoVisible(e.ventana.get());
+        Plano* plano = planoDelRecinto(e);
         QVERIFY(plano);
         auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
         QVERIFY(colocador);
@@ -194,9 +200,7 @@ private slots:
     void losRotulosSinDibujoOcupanLoMismo()
     {
         Estudio e(Sala::proyecto());
-        e.m().ponerVista(Vista::recinto);
-        Quietud::esperarQuietud();
-        Plano* plano = planoVisible(e.ventana.get());
+        Plano* plano = planoDelRecinto(e);
         QVERIFY(plano);
         // A change the plan has not drawn yet.
         e.m().ponerSeleccion(Seleccion::deBocina(e.p().recinto().bocinas.front().letra));

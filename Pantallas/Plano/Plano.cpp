@@ -385,35 +385,83 @@ void Plano::pintar(QPainter& p, QSizeF lienzo)
 
 std::vector<QRectF> Plano::estorbos()
 {
-    // The boxes the labels took where the layers were drawn for the screen; drawn now only
-    // if what they show changed since, and then the next paint shows that drawing.
-    std::vector<QRectF> r = dibujadasPara(devicePixelRatioF()).rotulos.ocupado();
+    // The boxes the labels took where the layers were drawn for the screen. With no such
+    // drawing kept (the layout without a docked card, which the screen may never show) the
+    // layers are laid out on a one-pixel canvas: the boxes come from the labels' text and
+    // places, not from pixels, and no canvas-sized drawing is made for them.
+    const double dpr = devicePixelRatioF();
+    const Clave clave = claveDeDibujo(dpr);
+    std::vector<QRectF> r;
+    if (const Dibujadas* d = dibujadasGuardadas(clave)) {
+        r = d->rotulos.ocupado();
+    } else {
+        if (!medidos_ || !(medidos_->first == clave)) {
+            QImage punto(1, 1, QImage::Format_ARGB32_Premultiplied);
+            punto.setDevicePixelRatio(dpr);
+            Rotulos rotulos;
+            dibujarEn(punto, rotulos, clave.controles, false);
+            medidos_ = std::pair(clave, rotulos.ocupado());
+        }
+        r = medidos_->second;
+    }
     if (const auto clic = siguienteClic(transformacion()))
         r.push_back(*clic);
     return r;
 }
 
-const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
+Plano::Clave Plano::claveDeDibujo(double dpr) const
 {
-    const bool conControles = controles->isVisible();
     Clave clave{.version = version_,
                 .pixeles = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
                 .dpr = dpr,
                 .t = transformacion(),
                 .libre = libre(modelo, size(), acopladaAqui()),
                 .encima = encima_,
-                .controles = conControles ? std::optional(controles->geometry()) : std::nullopt};
+                .controles = controles->isVisible() ? std::optional(controles->geometry()) : std::nullopt};
     if (Capas::siguenAlCursor(modelo)) {
         clave.cursor = modelo.cursor();
         clave.mayus = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     }
+    return clave;
+}
+
+const Plano::Dibujadas* Plano::dibujadasGuardadas(const Clave& clave)
+{
     for (auto& d : dibujadas_)
         if (d && d->clave == clave) {
             // The one read last is kept longest.
             if (&d != &dibujadas_.front())
                 std::swap(dibujadas_.front(), dibujadas_.back());
-            return *dibujadas_.front();
+            return &*dibujadas_.front();
         }
+    return nullptr;
+}
+
+void Plano::dibujarEn(QImage& imagen, Rotulos& rotulos, const std::optional<QRect>& conControles, bool conFondo)
+{
+    const Escena e = escena(size(), imagen.devicePixelRatio(), rotulos);
+    // Without a background plan the grid is written straight into the drawing: cheaper than
+    // laying a picture of it there, and a new transform (a drag's release, a card docking)
+    // then asks for no new canvas-sized picture, whose fresh memory is slow to touch.
+    const bool rejillaDirecta = !e.fondo;
+    if (conFondo && rejillaDirecta && modelo.capasVisibles().count(Capa::rejilla))
+        Capas::rejillaEn(imagen, e.t, Fichas::Plano::rejillaFina(), Fichas::Plano::rejillaMetro());
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The view controls float over this plan; no label goes under them.
+    if (conControles)
+        rotulos.ocupar(QRectF(*conControles));
+    pintarCapas(p, e, conFondo && !rejillaDirecta);
+    pintarSobrepuestos(p, e);
+    rotulos.pintarPendientes(p);
+}
+
+const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
+{
+    const Clave clave = claveDeDibujo(dpr);
+    if (const Dibujadas* d = dibujadasGuardadas(clave))
+        return *d;
 
     ++capasDibujadas_;
     // The drawing that leaves lends its memory, already touched, to the new one.
@@ -425,23 +473,7 @@ const Plano::Dibujadas& Plano::dibujadasPara(double dpr)
     Dibujadas nuevas{clave, std::move(lienzo), Rotulos()};
     nuevas.imagen.setDevicePixelRatio(dpr);
     nuevas.imagen.fill(Qt::transparent);
-    const Escena e = escena(size(), dpr, nuevas.rotulos);
-    // Without a background plan the grid is written straight into the drawing: cheaper than
-    // laying a picture of it there, and a new transform (a drag's release, a card docking)
-    // then asks for no new canvas-sized picture, whose fresh memory is slow to touch.
-    const bool rejillaDirecta = !e.fondo;
-    if (rejillaDirecta && modelo.capasVisibles().count(Capa::rejilla))
-        Capas::rejillaEn(nuevas.imagen, e.t, Fichas::Plano::rejillaFina(), Fichas::Plano::rejillaMetro());
-    QPainter p(&nuevas.imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    // The view controls float over this plan; no label goes under them.
-    if (clave.controles)
-        nuevas.rotulos.ocupar(QRectF(*clave.controles));
-    pintarCapas(p, e, !rejillaDirecta);
-    pintarSobrepuestos(p, e);
-    nuevas.rotulos.pintarPendientes(p);
-    p.end();
+    dibujarEn(nuevas.imagen, nuevas.rotulos, clave.controles, true);
     dibujadas_.back() = std::move(nuevas);
     std::swap(dibujadas_.front(), dibujadas_.back());
     return *dibujadas_.front();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ControlesDeVista;
@@ -211,8 +212,8 @@ private:
     const QImage& debajoPara(const Escena& e, double dpr);
     // The layers, the scale, the legend and the labels as last drawn for the screen, with
     // the boxes their labels took: what the paints and a card's placement read until what
-    // they show changes. Two are kept, for the plan with and without a docked card, which
-    // a card's placement asks for in turn.
+    // they show changes. Two are kept, for the plan with and without a docked card, as a
+    // card docking and going switches between them.
     struct Clave {
         quint64 version = 0;
         QSize pixeles;
@@ -231,8 +232,17 @@ private:
         Rotulos rotulos;
     };
     std::array<std::optional<Dibujadas>, 2> dibujadas_;
+    // The labels' boxes laid out without a drawing, for the key they were laid out for.
+    std::optional<std::pair<Clave, std::vector<QRectF>>> medidos_;
     quint64 version_ = 0;
     int capasDibujadas_ = 0;
+    Clave claveDeDibujo(double dpr) const;
+    // The kept drawing for `clave`, if any.
+    const Dibujadas* dibujadasGuardadas(const Clave& clave);
+    // Draws the layers and their labels into `imagen` (as the screen shows them, at its
+    // pixel ratio), noting the labels' boxes in `rotulos`; the grid and the background plan
+    // under them only `conFondo`.
+    void dibujarEn(QImage& imagen, Rotulos& rotulos, const std::optional<QRect>& conControles, bool conFondo);
     const Dibujadas& dibujadasPara(double dpr);
     // The mode pressure drawn once per room outline and height, mode, transform, size and
     // colour: a pointer move repaints the plan without drawing thousands of cells again.

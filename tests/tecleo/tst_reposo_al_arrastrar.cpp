@@ -29,6 +29,14 @@ Plano* planoVisible(QWidget* ventana)
     return nullptr;
 }
 
+// The room's plan, once the window has settled on it.
+Plano* planoDelRecinto(Estudio& e)
+{
+    e.m().ponerVista(Vista::recinto);
+    Quietud::esperarQuietud();
+    return planoVisible(e.ventana.get());
+}
+
 // A point of the first wall, clear of its openings and ends, in the plan's coordinates.
 std::optional<QPoint> agarreDelMuro(EstudioFacade& m, Plano* plano)
 {
@@ -161,9 +169,7 @@ private slots:
     void laTarjetaLeeLosRotulosDelPlano()
     {
         Estudio e(Sala::proyecto());
-        e.m().ponerVista(Vista::recinto);
-        Quietud::esperarQuietud();
-        Plano* plano = planoVisible(e.ventana.get());
+        Plano* plano = planoDelRecinto(e);
         QVERIFY(plano);
         auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
         QVERIFY(colocador);
@@ -175,11 +181,11 @@ private slots:
         Quietud::esperarQuietud();
         QVERIFY(colocador->rehechas() > rehechas);
         QVERIFY(colocador->tarjeta() && colocador->tarjeta()->isVisible());
-        // Once for the plan as the card found it; for a card that docks, once for the plan
-        // laid out without it (where the placer judges the places) and once fitted beside it.
-        // Never once per place tried.
+        // Once for the plan as the card found it; for a card that docks, once more fitted
+        // beside it. The plan laid out without it, where the placer judges the places, only
+        // lays out its labels. Never once per place tried.
         const int dibujadasAlColocar = plano->capasDibujadas() - capas;
-        QVERIFY2(dibujadasAlColocar >= 1 && dibujadasAlColocar <= (colocador->colocacion().acoplada ? 3 : 1),
+        QVERIFY2(dibujadasAlColocar >= 1 && dibujadasAlColocar <= (colocador->colocacion().acoplada ? 2 : 1),
                  qPrintable(QString::number(dibujadasAlColocar)));
 
         // Placed again, the card reads the same labels: nothing is drawn for it.
@@ -187,6 +193,24 @@ private slots:
         colocador->colocar();
         pintarLoPendiente();
         QCOMPARE(plano->capasDibujadas(), dibujadas);
+    }
+
+    // What a card keeps clear of is the same whether the labels were laid out for the
+    // screen's drawing or on their own, without drawing the plan.
+    void losRotulosSinDibujoOcupanLoMismo()
+    {
+        Estudio e(Sala::proyecto());
+        Plano* plano = planoDelRecinto(e);
+        QVERIFY(plano);
+        // A change the plan has not drawn yet.
+        e.m().ponerSeleccion(Seleccion::deBocina(e.p().recinto().bocinas.front().letra));
+        const int capas = plano->capasDibujadas();
+        const std::vector<QRectF> sinDibujo = plano->estorbos();
+        QCOMPARE(plano->capasDibujadas(), capas);
+        QVERIFY(sinDibujo.size() > 3);
+        plano->repaint();
+        QCOMPARE(plano->capasDibujadas(), capas + 1);
+        QCOMPARE(plano->estorbos(), sinDibujo);
     }
 };
 

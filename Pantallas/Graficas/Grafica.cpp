@@ -82,7 +82,7 @@ void LienzoDeGrafica::paintEvent(QPaintEvent* e)
     const QSize lado = (QSizeF(size()) * escala).toSize();
     const QRgb tinta = Fichas::texto().actual().rgba(), acento = colorDeAcento().rgba();
     const bool encima = quieto_.size() == lado && quieto_.devicePixelRatio() == escala && tinta == tinta_
-        && acento == acento_ && (e->region() - pedidoEncima_).isEmpty();
+        && acento == acento_ && ((hastaRehacer_ && rehecho_) || (e->region() - pedidoEncima_).isEmpty());
     pedidoEncima_ = QRegion();
     if (!aPintura) {
         p.save();
@@ -106,6 +106,7 @@ void LienzoDeGrafica::paintEvent(QPaintEvent* e)
         if (pintar_)
             pintar_(q, size());
         ++dibujosQuietos_;
+        rehecho_ = true;
     }
     if (aPintura)
         p.drawImage(QPointF(0, 0), quieto_);
@@ -133,6 +134,12 @@ QRegion LienzoDeGrafica::areaDelAnillo() const
 {
     // The ring's band along the edges, with room for its width.
     return QRegion(rect()) - QRegion(rect().adjusted(8, 8, -8, -8));
+}
+
+void LienzoDeGrafica::rehacer()
+{
+    rehecho_ = false;
+    update();
 }
 
 void LienzoDeGrafica::repintarEncima(const QRegion& region)
@@ -755,6 +762,9 @@ void Grafica::ponerLienzo(LienzoDeGrafica::Pintar pintar, Leer leer)
     lienzo_ = new LienzoDeGrafica(std::move(pintar), std::move(leer), this);
     // Read from the keyboard as the chart its title names.
     lienzo_->leerConTeclas(cabecera_->titulo());
+    // Its data change only through refrescar(): a graph shown again, or repainted under
+    // the card's shadow, copies its chart.
+    lienzo_->guardarHastaRehacer();
     columna_->addWidget(lienzo_, 1);
 }
 
@@ -846,6 +856,6 @@ void Grafica::refrescar()
     if (leyenda_)
         leyenda_->update();
     if (lienzo_)
-        lienzo_->update();
+        lienzo_->rehacer();
     update();
 }

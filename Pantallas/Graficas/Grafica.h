@@ -52,6 +52,11 @@ public:
     // How many times the chart's still content (all but the read-out and the focus ring)
     // has been drawn: a paint that only the read-out or the ring asked for copies it.
     int dibujosQuietos() const { return dibujosQuietos_; }
+    // From now on the still content is drawn again only after `rehacer()` (or a change of
+    // size or theme): any other paint, a show among them, copies it.
+    void guardarHastaRehacer() { hastaRehacer_ = true; }
+    // The data the chart draws changed: the next paint draws it.
+    void rehacer();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -85,6 +90,8 @@ private:
     QRegion pedidoEncima_;
     QRegion lecturaPintada_;  // where the read-out was last painted
     int dibujosQuietos_ = 0;
+    bool hastaRehacer_ = false;
+    bool rehecho_ = true;  // the still content answers the data as they are
 };
 
 class CabeceraDeGrafica : public QWidget {

@@ -1,7 +1,8 @@
 // The pointer crossing a chart in the study window moves only the read-out: the chart's
 // still content is not drawn again while the read-out follows the pointer, and once the
 // pointer has left, the chart on the screen is as it was before it came. A change of
-// theme draws the still content again.
+// theme draws the still content again. A graph shown again from its tab copies its chart,
+// unless what it draws changed while it was hidden.
 
 #include "Estudio.h"
 #include "Quietud.h"
@@ -143,6 +144,44 @@ private slots:
         Quietud::esperarQuietud();
         QVERIFY(grafica->dibujosQuietos() > dibujos);
         QCOMPARE(enPantalla(grafica), antes);
+    }
+
+    void unaPestanaQueVuelveCopiaSuGrafica()
+    {
+        using namespace AlPasarPorLaGrafica;
+        Estudio e(salaMedida());
+        e.m().ponerVista(Vista::analisis);
+        e.m().ponerPestanaDeAnalisis(Pestana::claridad);
+        e.m().ponerParametroDeClaridad(Claridad::Parametro::c80);
+        // Both tabs once, so that the data each computes are ready.
+        for (Pestana p : {Pestana::modos, Pestana::claridad}) {
+            e.m().ponerPestanaDeAnalisis(p);
+            QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
+            Quietud::esperarQuietud();
+        }
+        LienzoDeGrafica* claridad = graficaVisible(e);
+        QVERIFY(claridad);
+        const QImage antes = enPantalla(claridad);
+        const int dibujos = claridad->dibujosQuietos();
+
+        e.m().ponerPestanaDeAnalisis(Pestana::modos);
+        Quietud::esperarQuietud();
+        QVERIFY(graficaVisible(e) != claridad);
+        e.m().ponerPestanaDeAnalisis(Pestana::claridad);
+        Quietud::esperarQuietud();
+        QCOMPARE(graficaVisible(e), claridad);
+        QCOMPARE(claridad->dibujosQuietos(), dibujos);
+        QCOMPARE(enPantalla(claridad), antes);
+
+        // What it draws changed behind another tab: shown again, it draws it anew.
+        e.m().ponerPestanaDeAnalisis(Pestana::modos);
+        Quietud::esperarQuietud();
+        e.m().ponerParametroDeClaridad(Claridad::Parametro::d50);
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
+        e.m().ponerPestanaDeAnalisis(Pestana::claridad);
+        Quietud::esperarQuietud();
+        QVERIFY(claridad->dibujosQuietos() > dibujos);
+        QVERIFY(enPantalla(claridad) != antes);
     }
 };
 

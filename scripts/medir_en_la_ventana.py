@@ -781,10 +781,62 @@ def barrido(a):
           (mayor * 1e3, sum(1 for x in largos if x[1] > 0.05)))
 
 
+def percentil(valores, p):
+    """The `p` percentile of `valores`, interpolated between the nearest ranks."""
+    v = sorted(valores)
+    k = (len(v) - 1) * p / 100
+    i = int(k)
+    return v[i] + (v[min(i + 1, len(v) - 1)] - v[i]) * (k - i)
+
+
+def ruido(a):
+    """Main-thread ms per second of the background noise (30 s) with the study window in
+    front, on a private sound server's dry loop, as a person starts it: "Medir en la
+    posición 3" after the plan, then "Empezar a medir" in the checks. Its seconds 2-28 read,
+    a start each run (-n runs); the median and the 90th percentile. With -p, perf records
+    the main thread through the first run's seconds."""
+    opciones = ["--ejemplos", "--vista", "medicion", "--simular", "plan-listo"]
+    medir, empezar = "Medir en la posición 3", "Empezar a medir"
+    p, _ = arrancar(a, opciones, bus=True)
+    try:
+        donde = lugares(p, [(medir, "push button")])
+        subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+        donde.update(lugares(p, [(empezar, "push button")]))
+    finally:
+        p.terminar()
+    segundos = []
+    for i in range(a.veces):
+        p, _ = arrancar(a, opciones)
+        perf = None
+        try:
+            subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+            time.sleep(3)
+            subprocess.run(["xdotool"] + list(clic(*donde[empezar])), check=True)
+            r = porSegundo(p, 2)
+            if i == 0 and PERFIL["carpeta"]:
+                perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "1000", "-t", str(p.pid), "-o",
+                                         os.path.join(PERFIL["carpeta"], "ruido.data")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            r += porSegundo(p, 26, {13: "ruido"} if i == 0 else None, a)
+            if perf:
+                perf.send_signal(signal.SIGINT)
+                perf.wait()
+            segundos += r[2:28]
+            print("  noise, ms each second (run %d, load %s): %s"
+                  % (i + 1, carga(), " ".join("%.0f" % (x[0] * 1e3) for x in r)))
+            sys.stdout.flush()
+        finally:
+            p.terminar()
+    informar("background noise measured (study window): main-thread ms per second", segundos, "ms/s")
+    if segundos:
+        ms = [x[0] * 1e3 for x in segundos]
+        print("  90th percentile %.1f ms/s; %d of %d seconds over 50 ms" % (percentil(ms, 90), sum(m > 50 for m in ms), len(ms)))
+
+
 CASOS = {"mirar": mirar, "pestana": pestana, "proyecto": proyecto, "primera-visita": primeraVisita,
          "ajustes": ajustes, "paleta": paleta, "campo-ajustes": campoDeAjustes, "buscar-ajuste": buscarAjuste,
          "mayor": mayor, "muro": muro, "arranque": arranque, "memoria": memoria,
-         "barrido": barrido}
+         "barrido": barrido, "ruido": ruido}
 
 
 
@@ -801,6 +853,7 @@ BANCOS = {
     "muro": [("arrastre", ["--benchmark_filter=soltarMuro"])],
     "arranque": [("arranque", [])],
     "barrido": [("toma_en_curso", [])],
+    "ruido": [("toma_en_curso", ["--benchmark_filter=ruidoDeFondo"])],
 }
 
 
@@ -833,7 +886,7 @@ def main():
                    help="the program's options (mirar)")
     p.add_argument("-c", "--con-banco", action="store_true", help="run the matching benchmark after each case")
     p.add_argument("-s", "--sonido", action="store_true",
-                   help="a private sound server (scripts/sonido.sh) for every case; barrido starts one anyway")
+                   help="a private sound server (scripts/sonido.sh) for every case; barrido and ruido start one anyway")
     p.add_argument("-p", "--perfil", default=None,
                    help="a folder for a perf record of the main thread through each gesture (figures then inflated)")
     p.add_argument("--casos", action="store_true", help="list the cases")
@@ -855,7 +908,7 @@ def main():
     print("load at start: %s" % carga())
     a.pulse = None
     sonido = None
-    if a.sonido or "barrido" in a.caso:
+    if a.sonido or "barrido" in a.caso or "ruido" in a.caso:
         sonido = tempfile.mkdtemp(prefix="quilvano-sonido.")
         a.pulse = subprocess.run(["bash", os.path.join(RAIZ, "scripts", "sonido.sh"), "iniciar", sonido, "seco"],
                                  check=True, capture_output=True, text=True).stdout.split()[-1]

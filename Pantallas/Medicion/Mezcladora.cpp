@@ -33,21 +33,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using Mezcla = EstudioFacade::Mezcla;
 using Estado = EstudioFacade::EstadoDeMezcladora;
 
 namespace {
 
-// Every study-model change the mixer model can follow.
-void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista)
+// Every study-model change the mixer model can follow. The background noise's beat (its
+// progress and live levels) goes to `alLatir` when there is one.
+void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista, const std::function<void()>& alLatir = {})
 {
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
                        &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::pestanaDeAnalisisCambio,
                        &EstudioFacade::opcionesDeAnalisisCambio, &EstudioFacade::parametroDeClaridadCambio,
-                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio,
-                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio})
+                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio})
         QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
+    for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio}) {
+        if (alLatir)
+            QObject::connect(&modelo, senal, vista, alLatir);
+        else
+            QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
+    }
     QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, vista, [vista] { vista->update(); });
     QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, vista, [vista] { vista->update(); });
 }
@@ -439,9 +446,11 @@ TiraDeBandas::TiraDeBandas(EstudioFacade& modelo, QWidget* padre)
     connect(abrir_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
     connect(fijar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::abierta); });
     connect(irAMedir_, &Boton::pulsado, this, [this] { modelo_.irAlPaso(Vista::medicion); });
-    alCambiarLaMezcla(modelo, this);
+    // It fills all of itself: a repaint of a part of it paints nothing under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    alCambiarLaMezcla(modelo, this, [this] { alLatir(); });
     for (auto senal : {&EstudioFacade::vistaCambio, &EstudioFacade::mezcladoraPorVistaCambio,
-                       &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
+                       &EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
         connect(&modelo, senal, this, &TiraDeBandas::refrescar);
     refrescar();
 }
@@ -497,7 +506,68 @@ void TiraDeBandas::refrescar()
         avance_->setAvance(modelo_.pantallaDeToma()->avance);
     setCursor(libre ? Qt::PointingHandCursor : Qt::ArrowCursor);
     resizeEvent(nullptr);
+    enVivo_ = bandas ? std::nullopt : std::optional(enVivo());
     update();
+}
+
+TiraDeBandas::EnVivo TiraDeBandas::enVivo() const
+{
+    EnVivo v;
+    const auto& vivo = modelo_.ruidoEnVivo();
+    v.nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
+    const double s = Ajustes::compartidos().d().segundosDeRuido;
+    v.escuchando = traducidoCon("Escuchando · %.0f de %.0f s · no toques nada", modelo_.pantallaDeToma()->avance * s, s);
+    // Measured with the letter spacing it is drawn with.
+    v.xNc = 12 + 7 + 14 + anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), fuenteDeVersalitas(9.5, 0.07)) + 14;
+    v.xBarras = v.xNc + anchoDe(v.nc, Dibujo::fuente(14, QFont::Medium)) + 14;
+    v.xTexto = v.xBarras + 150 + 14;
+    v.alturas.resize(8);
+    if (vivo)
+        for (size_t i = 0; i < 8 && i < vivo->size(); ++i)
+            v.alturas[i] = alturaDeRuido((*vivo)[i]);
+    return v;
+}
+
+QRectF TiraDeBandas::barra(double x, size_t i, size_t n) const
+{
+    n = std::max<size_t>(n, 1);
+    const double ancho = (150 - 4.0 * double(n - 1)) / double(n);
+    return {x + double(i) * (ancho + 4), height() / 2.0 - 11, ancho, 22};
+}
+
+void TiraDeBandas::alLatir()
+{
+    // While the noise is measured its beat moves the progress, the count, the rating and the
+    // live bars: each repaints in its own rectangle, and nothing is laid out again. A start
+    // or an end is a refresh.
+    if (!escuchando() || !enVivo_) {
+        refrescar();
+        return;
+    }
+    avance_->setAvance(modelo_.pantallaDeToma()->avance);
+    const EnVivo v = enVivo();
+    const EnVivo antes = *enVivo_;
+    enVivo_ = v;
+    QRegion cambio;
+    const auto franja = [this](double x0, double x1) {
+        return QRectF(x0 - 2, 0, x1 - x0 + 4, height()).toAlignedRect();
+    };
+    if (v.xBarras != antes.xBarras) {
+        // A rating of another width moves what follows it.
+        cambio += franja(v.xNc, std::max(v.xTexto + anchoDe(v.escuchando, Dibujo::fuente(11.5)),
+                                         antes.xTexto + anchoDe(antes.escuchando, Dibujo::fuente(11.5))));
+    } else {
+        if (v.nc != antes.nc)
+            cambio += franja(v.xNc, v.xBarras - 14);
+        for (size_t i = 0; i < v.alturas.size(); ++i)
+            if (i >= antes.alturas.size() || v.alturas[i] != antes.alturas[i])
+                cambio += barra(v.xBarras, i, v.alturas.size()).adjusted(-1, -1, 1, 1).toAlignedRect();
+        if (v.escuchando != antes.escuchando)
+            cambio += franja(v.xTexto, v.xTexto + std::max(anchoDe(v.escuchando, Dibujo::fuente(11.5)),
+                                                          anchoDe(antes.escuchando, Dibujo::fuente(11.5))));
+    }
+    if (!cambio.isEmpty())
+        update(cambio);
 }
 
 void TiraDeBandas::resizeEvent(QResizeEvent*)
@@ -529,7 +599,7 @@ void TiraDeBandas::mousePressEvent(QMouseEvent* e)
         modelo_.ponerMezcladora(Estado::abierta);
 }
 
-void TiraDeBandas::paintEvent(QPaintEvent*)
+void TiraDeBandas::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -537,40 +607,33 @@ void TiraDeBandas::paintEvent(QPaintEvent*)
     const QColor acento = colorDeAcento();
     const auto silueta = [&](double x, const std::vector<std::optional<double>>& alturas, const std::vector<QColor>& colores,
                              const std::vector<bool>& muertas) {
-        const size_t n = std::max<size_t>(alturas.size(), 1);
-        const double ancho = (150 - 4.0 * double(n - 1)) / double(n);
         for (size_t i = 0; i < alturas.size(); ++i) {
-            const QRectF barra(x + double(i) * (ancho + 4), medio - 11, ancho, 22);
+            const QRectF barra = this->barra(x, i, alturas.size());
             capsula(p, barra, 2, Fichas::control2().actual());
             if (alturas[i])
-                capsula(p, QRectF(barra.left(), barra.bottom() - *alturas[i], ancho, *alturas[i]), 2, colores[i]);
+                capsula(p, QRectF(barra.left(), barra.bottom() - *alturas[i], barra.width(), *alturas[i]), 2, colores[i]);
             if (i < muertas.size() && muertas[i])
                 pintarRayado(p, barra, Fichas::tinta(0.022).actual());
         }
     };
     if (escuchando()) {
+        // The beat repaints a part at a time: a text out of the part is not laid out.
+        const QRect zona = evento->rect();
+        const auto toca = [&](double x0, double x1) { return zona.right() >= x0 - 4 && zona.left() <= x1 + 4; };
+        const EnVivo v = enVivo();
         p.fillRect(rect(), Fichas::hondo().actual());
         // The pulsing dot and the progress bar are children, placed on resize.
-        double x = 12 + 7 + 14;
-        versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {x, medio}, 9.5, 0.07);
-        // Measured with the letter spacing it is drawn with.
-        x += anchoDe(Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), fuenteDeVersalitas(9.5, 0.07)) + 14;
-        const auto& vivo = modelo_.ruidoEnVivo();
-        const QString nc = vivo ? QStringLiteral("NC-%1").arg(CurvasNC::nc(*vivo)) : QStringLiteral("—");
-        const QFont catorce = Dibujo::fuente(14, QFont::Medium);
-        TextoDeGrafica::dibujar(p, nc, {x, medio}, catorce, Fichas::acentoTexto(), TextoDeGrafica::Ancla::inicio);
-        x += anchoDe(nc, catorce) + 14;
-        std::vector<std::optional<double>> alturas(8);
-        if (vivo)
-            for (size_t i = 0; i < 8 && i < vivo->size(); ++i)
-                alturas[i] = alturaDeRuido((*vivo)[i]);
-        silueta(x, alturas, std::vector<QColor>(8, acento), {});
-        x += 150 + 14;
-        const double s = Ajustes::compartidos().d().segundosDeRuido;
-        const QString escuchando =
-            traducidoCon("Escuchando · %.0f de %.0f s · no toques nada", modelo_.pantallaDeToma()->avance * s, s);
-        Accesible::ponerLecturas(this, {Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), nc, escuchando});
-        TextoDeGrafica::dibujar(p, escuchando, {x, medio}, Dibujo::fuente(11.5), Fichas::texto2(), TextoDeGrafica::Ancla::inicio);
+        if (toca(0, v.xNc - 14))
+            versalitas(p, QStringLiteral("Ruido de fondo · en vivo"), {12 + 7 + 14, medio}, 9.5, 0.07);
+        if (toca(v.xNc, v.xBarras - 14))
+            TextoDeGrafica::dibujar(p, v.nc, {v.xNc, medio}, Dibujo::fuente(14, QFont::Medium), Fichas::acentoTexto(),
+                                    TextoDeGrafica::Ancla::inicio);
+        if (toca(v.xBarras, v.xTexto - 14))
+            silueta(v.xBarras, v.alturas, std::vector<QColor>(8, acento), {});
+        Accesible::ponerLecturas(this, {Idioma::traducir(QStringLiteral("Ruido de fondo · en vivo")), v.nc, v.escuchando});
+        if (toca(v.xTexto, width()))
+            TextoDeGrafica::dibujar(p, v.escuchando, {v.xTexto, medio}, Dibujo::fuente(11.5), Fichas::texto2(),
+                                    TextoDeGrafica::Ancla::inicio);
         p.fillRect(QRectF(0, 0, width(), 1), Fichas::filete2().actual());
         return;
     }

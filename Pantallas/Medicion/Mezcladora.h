@@ -100,9 +100,22 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // What the strip shows of a noise measurement, and where.
+    struct EnVivo {
+        QString nc, escuchando;
+        double xNc = 0, xBarras = 0, xTexto = 0;
+        std::vector<std::optional<double>> alturas;
+    };
     void refrescar();
+    EnVivo enVivo() const;
+    // The `i`-th of `n` bars of a silhouette starting at `x`.
+    QRectF barra(double x, size_t i, size_t n) const;
+    // The noise's progress or live levels moved.
+    void alLatir();
     bool suelta() const;
     EstudioFacade& modelo_;
+    // What the last refresh or beat showed of the noise measurement, while one shows.
+    std::optional<EnVivo> enVivo_;
     bool encima_ = false;
     BotonDeMezcladora* soltar_;
     BotonDeMezcladora* abrir_;

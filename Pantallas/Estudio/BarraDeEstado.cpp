@@ -66,10 +66,10 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
                        &EstudioFacade::entradasConectadasCambio, &EstudioFacade::falloDelMicrofonoCambio,
                        &EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::versionActivaIDCambio,
                        &EstudioFacade::barridoAbiertoCambio})
-        connect(&modelo, senal, this, &BarraDeEstado::recolocar);
+        connect(&modelo, senal, this, &BarraDeEstado::alCambiarElModelo);
     Tomador* t = &modelo.tomador();
-    connect(t, &Tomador::escuchandoCambio, this, &BarraDeEstado::recolocar);
-    connect(t, &Tomador::entradaIDCambio, this, &BarraDeEstado::recolocar);
+    connect(t, &Tomador::escuchandoCambio, this, &BarraDeEstado::alCambiarElModelo);
+    connect(t, &Tomador::entradaIDCambio, this, &BarraDeEstado::alCambiarElModelo);
     // The level only moves the meter's bars: nothing to lay out again, and nothing to paint
     // while the bars stay as they are or while the take window, which carries the meters
     // then, is up.
@@ -107,6 +107,16 @@ void BarraDeEstado::recolocar()
     updateGeometry();
     barrasPintadas_ = barrasDelMedidor();
     update();
+}
+
+void BarraDeEstado::alCambiarElModelo()
+{
+    // The background noise's beat signals five times a second and seldom changes a reading.
+    const Mostrado antes = mostrado_;
+    colocar();
+    if (mostrado_ == antes && barrasDelMedidor() == barrasPintadas_)
+        return;
+    recolocar();
 }
 
 void BarraDeEstado::resizeEvent(QResizeEvent* e)
@@ -231,6 +241,7 @@ void BarraDeEstado::colocar()
     }
     lecturas << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << modelo.pesoDelArchivo();
     Accesible::ponerLecturas(this, lecturas);
+    mostrado_ = {modelo.lecturas(), lecturas, mic_, fijo_, forma_, width()};
     const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
                       mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro.")), true,

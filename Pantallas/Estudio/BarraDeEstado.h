@@ -35,8 +35,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    // On a followed signal: laid out again and repainted.
+    // On a theme change: laid out again and repainted.
     void recolocar();
+    // On a followed signal of the model: the same, unless the bar would show what it shows.
+    void alCambiarElModelo();
     Forma forma(const std::vector<Lectura>& lecturas) const;
     double anchoFijo() const;
     double pintarLecturas(QPainter* p, const std::vector<Lectura>& lecturas, Forma forma, double alto) const;
@@ -53,4 +55,14 @@ private:
     double fijo_ = 0;
     Forma forma_ = Forma::completa;
     int barrasPintadas_ = -1;
+    // What the last layout showed: the readings, their texts, the microphone and the widths.
+    struct Mostrado {
+        std::vector<Lectura> lecturas;
+        QStringList textos;
+        EstadoDelMicrofono mic;
+        double fijo = 0;
+        Forma forma = Forma::completa;
+        int ancho = 0;
+        bool operator==(const Mostrado&) const = default;
+    } mostrado_;
 };

@@ -163,6 +163,8 @@ QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* p
         renglon->addWidget(derecha);
         pila->addLayout(renglon);
         auto* barra = new BarraDeAvance(*p.escuchando);
+        // On the card's surface: each beat repaints the bar alone, not the card under it.
+        barra->setFondo(&Fichas::panel());
         pila->addWidget(barra);
         // The progress moves without a rebuild (LatidoDelRuido): the count and the bar follow it.
         connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, barra, [&modelo, derecha, barra, cuenta] {

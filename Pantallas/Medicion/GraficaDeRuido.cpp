@@ -6,8 +6,10 @@
 #include "Nucleo/Analisis/CurvasNC.h"
 #include "Pantallas/Analisis/ElegirBocina.h"
 #include "Pantallas/Graficas/Ejes.h"
+#include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +41,15 @@ std::vector<ZonasDeFrecuencia::Zona> zonasDe(const Geometria& g)
     return ZonasDeFrecuencia::zonas({Bandas::centros.begin(), Bandas::centros.end()}, [&](int i) {
         return std::pair(g.x(size_t(i)) - g.w / 14, g.x(size_t(i)) + g.w / 14);
     });
+}
+
+// The polyline of a measurement's levels, the missing ones at the bottom.
+QPolygonF puntosDe(const Geometria& g, const std::vector<double>& niveles)
+{
+    QPolygonF linea;
+    for (size_t i = 0; i < niveles.size() && i < 8; ++i)
+        linea << QPointF(g.x(i), g.y(std::isnan(niveles[i]) ? g.lo : std::clamp(niveles[i], g.lo, g.hi)));
+    return linea;
 }
 
 // The dashed reference curve of one rating.
@@ -103,9 +114,33 @@ QRectF cajaDelVacio(const QString& texto, const Geometria& g)
 } // namespace
 
 GraficaDeRuido::GraficaDeRuido(std::function<Entrada()> entrada, QWidget* padre)
-    : LienzoDeGrafica([entrada](QPainter& p, QSizeF t) { pintar(p, t, entrada()); },
+    : LienzoDeGrafica([this, entrada](QPainter& p, QSizeF t) { pintarGuardando(p, t, entrada()); },
                       [entrada](QPointF q, QSizeF t) { return leer(entrada(), q, t); }, padre)
 {
+}
+
+void GraficaDeRuido::pintarGuardando(QPainter& p, QSizeF tamano, const Entrada& e)
+{
+    // A recorder or a printer gets the drawing itself, and so does a scaled painter.
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster || p.transform().type() > QTransform::TxTranslate) {
+        pintar(p, tamano, e);
+        return;
+    }
+    const qreal escala = p.device()->devicePixelRatioF();
+    Huella ahora{tamano, escala, Apariencia::compartida().version(), Fichas::texto().actual().rgba(),
+                 Idioma::traducir(QStringLiteral("octava · Hz")), rango(e), ncs(e), e.con ? std::optional(e.con->dB) : std::nullopt,
+                 e.sin ? std::optional(e.sin->dB) : std::nullopt};
+    if (ahora != huella_) {
+        quieto_ = QImage((tamano * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
+        quieto_.setDevicePixelRatio(escala);
+        quieto_.fill(Qt::transparent);
+        QPainter q(&quieto_);
+        q.setRenderHint(QPainter::Antialiasing);
+        pintarQuieto(q, tamano, e);
+        huella_ = std::move(ahora);
+    }
+    p.drawImage(QPointF(0, 0), quieto_);
+    pintarEncima(p, tamano, e);
 }
 
 std::vector<int> GraficaDeRuido::ncs(const Entrada& e)
@@ -149,12 +184,17 @@ std::pair<double, double> GraficaDeRuido::rango(const Entrada& e)
 
 void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
 {
+    pintarQuieto(p, tamano, e);
+    pintarEncima(p, tamano, e);
+}
+
+void GraficaDeRuido::pintarQuieto(QPainter& p, QSizeF tamano, const Entrada& e)
+{
     const Geometria g = geometria(tamano, rango(e));
     const QRectF plot(30, 10, g.w, g.h);
     // The zones' tints first; their names once the curves are known, where none runs.
     const QRectF bandas = bandasDe(g);
-    const auto zonas = zonasDe(g);
-    for (const auto& z : zonas)
+    for (const auto& z : zonasDe(g))
         ZonasDeFrecuencia::dibujarFondo(p, bandas, z.nombre, z.x0, z.x1);
     const QPen rejilla(Fichas::tinta(0.05).actual(), 1);
     const QFont nueve = TextoDeGrafica::fuente(9);
@@ -171,38 +211,22 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("dB")), {14, 8}, nueve, Fichas::texto3());
     TextoDeGrafica::dibujar(p, Idioma::traducir(QStringLiteral("octava · Hz")), {g.W - 44, g.H - 4},
                             TextoDeGrafica::fuente(9, QFont::DemiBold), Fichas::texto3(), TextoDeGrafica::Ancla::fin);
-    // The curves and their points, which the texts drawn over the plot keep clear of.
-    std::vector<QPolygonF> lineas;
-    std::vector<QRectF> ocupados;
     p.save();
     p.setClipRect(plot.adjusted(-60, -2, 60, 2));
     for (int n : ncs(e)) {
         const auto c = CurvasNC::curva(n);
-        const QPolygonF linea = curvaNC(g, n);
         QPen pluma(Fichas::tinta(0.25).actual(), 1);
         pluma.setDashPattern({3, 3});
         pluma.setCapStyle(Qt::FlatCap);
         pluma.setJoinStyle(Qt::MiterJoin);
         p.setPen(pluma);
-        p.drawPolyline(linea);
-        lineas.push_back(linea);
+        p.drawPolyline(curvaNC(g, n));
         if (c.size() >= 8)
             TextoDeGrafica::dibujar(p, QStringLiteral("NC-%1").arg(n), {g.W - 44 + 6, g.y(c[7])}, nueve, Fichas::texto3(),
                                     TextoDeGrafica::Ancla::inicio);
     }
-    const auto puntos = [&](const std::vector<double>& niveles) {
-        QPolygonF linea;
-        for (size_t i = 0; i < niveles.size() && i < 8; ++i)
-            linea << QPointF(g.x(i), g.y(std::isnan(niveles[i]) ? g.lo : std::clamp(niveles[i], g.lo, g.hi)));
-        return linea;
-    };
-    const auto anotar = [&](const QPolygonF& linea, double radio) {
-        lineas.push_back(linea);
-        for (const QPointF& q : linea)
-            ocupados.emplace_back(q.x() - radio, q.y() - radio, 2 * radio, 2 * radio);
-    };
     const auto serie = [&](const std::vector<double>& niveles, const QColor& color) {
-        const QPolygonF linea = puntos(niveles);
+        const QPolygonF linea = puntosDe(g, niveles);
         p.setPen(QPen(color, 1.6));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(linea);
@@ -210,16 +234,39 @@ void GraficaDeRuido::pintar(QPainter& p, QSizeF tamano, const Entrada& e)
         p.setBrush(color);
         for (const QPointF& q : linea)
             p.drawEllipse(q, 2.5, 2.5);
-        anotar(linea, 2.5);
     };
     if (e.con)
         serie(e.con->dB, Fichas::ambar());
     if (e.sin)
         serie(e.sin->dB, Fichas::verde());
+    p.restore();
+}
+
+void GraficaDeRuido::pintarEncima(QPainter& p, QSizeF tamano, const Entrada& e)
+{
+    const Geometria g = geometria(tamano, rango(e));
+    const QRectF plot(30, 10, g.w, g.h);
+    const auto zonas = zonasDe(g);
+    // The curves and their points, which the texts drawn over the plot keep clear of.
+    std::vector<QPolygonF> lineas;
+    std::vector<QRectF> ocupados;
+    const auto anotar = [&](const QPolygonF& linea, double radio) {
+        lineas.push_back(linea);
+        for (const QPointF& q : linea)
+            ocupados.emplace_back(q.x() - radio, q.y() - radio, 2 * radio, 2 * radio);
+    };
+    for (int n : ncs(e))
+        lineas.push_back(curvaNC(g, n));
+    if (e.con)
+        anotar(puntosDe(g, e.con->dB), 2.5);
+    if (e.sin)
+        anotar(puntosDe(g, e.sin->dB), 2.5);
+    p.save();
+    p.setClipRect(plot.adjusted(-60, -2, 60, 2));
     std::optional<std::pair<QString, QPointF>> vivo;
     if (e.vivo) {
         const QColor acento = colorDeAcento();
-        const QPolygonF linea = puntos(*e.vivo);
+        const QPolygonF linea = puntosDe(g, *e.vivo);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(conOpacidad(acento, 0.25), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(linea);

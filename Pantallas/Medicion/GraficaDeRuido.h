@@ -7,6 +7,8 @@
 #include "Pantallas/Graficas/Ejes.h"
 #include "Pantallas/Graficas/Grafica.h"
 
+#include <QImage>
+
 class GraficaDeRuido : public LienzoDeGrafica {
     Q_OBJECT
 public:
@@ -28,7 +30,29 @@ public:
     static std::pair<double, double> rango(const Entrada& e);
     static std::optional<LecturaDeGrafica> leer(const Entrada& e, QPointF punto, QSizeF tamano);
     static void pintar(QPainter& p, QSizeF tamano, const Entrada& e);
+    // What holds still while a measurement listens (the zones' tints, the grid and axes, the
+    // reference curves and the kept measurements), and what is drawn over it (the live
+    // levels and every text placed clear of the curves). `pintar` is the one, then the other.
+    static void pintarQuieto(QPainter& p, QSizeF tamano, const Entrada& e);
+    static void pintarEncima(QPainter& p, QSizeF tamano, const Entrada& e);
     // Where the empty state's text goes, none while anything else is drawn: the first place
     // around the middle no curve crosses. The canvas hangs its start button under it.
     static std::optional<TextoDeGrafica::Colocacion> lugarDelVacio(const Entrada& e, QSizeF tamano);
+
+private:
+    // A raster paint copies the still layer as last drawn while what it shows is the same.
+    void pintarGuardando(QPainter& p, QSizeF tamano, const Entrada& e);
+    struct Huella {
+        QSizeF tamano;
+        qreal escala = 1;
+        int version = 0;
+        QRgb tinta = 0;
+        QString idioma;
+        std::pair<double, double> rango;
+        std::vector<int> ncs;
+        std::optional<std::vector<double>> con, sin;
+        bool operator==(const Huella&) const = default;
+    };
+    std::optional<Huella> huella_;
+    QImage quieto_;
 };

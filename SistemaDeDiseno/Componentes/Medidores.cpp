@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cstdio>
@@ -397,15 +398,15 @@ void BarraDeAvance::paintEvent(QPaintEvent*)
     capsula(pintor, QRectF(0, 0, std::min<double>(width(), relleno(width(), mostrado_)), 4), Dibujo::acento());
 }
 
-Latido::Latido(QWidget* vista, bool pintado) : QObject(vista), vista_(vista), animacion_(new QVariantAnimation(this))
+Latido::Latido(QWidget* vista, bool pintado) : QObject(vista), vista_(vista), cuadro_(new QTimer(this))
 {
-    // One full cycle is 1.4 s; a raised cosine gives the ease-in-out there and back.
-    animacion_->setDuration(1400);
-    animacion_->setStartValue(0.0);
-    animacion_->setEndValue(1.0);
-    animacion_->setLoopCount(-1);
-    connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        fase_ = (1 - std::cos(2 * std::numbers::pi * v.toDouble())) / 2;
+    // One full cycle is 1.4 s; a raised cosine gives the ease-in-out there and back. Thirty
+    // frames a second: the slow pulse of a few points looks as smooth as at sixty, and each
+    // frame repaints the window it lies in.
+    cuadro_->setInterval(33);
+    connect(cuadro_, &QTimer::timeout, this, [this] {
+        const double t = double(reloj_.elapsed() % 1400) / 1400;
+        fase_ = (1 - std::cos(2 * std::numbers::pi * t)) / 2;
         if (efecto_)
             efecto_->setOpacity(opacidad());
         vista_->update();
@@ -418,7 +419,14 @@ Latido::Latido(QWidget* vista, bool pintado) : QObject(vista), vista_(vista), an
     }
     vista_->installEventFilter(this);
     if (vista_->isVisible())
-        animacion_->start();
+        empezar();
+}
+
+void Latido::empezar()
+{
+    fase_ = 0;
+    reloj_.start();
+    cuadro_->start();
 }
 
 void Latido::aplicar(QPainter& pintor, const QRectF& zona) const
@@ -434,12 +442,10 @@ void Latido::aplicar(QPainter& pintor, const QRectF& zona) const
 bool Latido::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == vista_) {
-        if (evento->type() == QEvent::Show) {
-            fase_ = 0;
-            animacion_->start();
-        } else if (evento->type() == QEvent::Hide) {
-            animacion_->stop();
-        }
+        if (evento->type() == QEvent::Show)
+            empezar();
+        else if (evento->type() == QEvent::Hide)
+            cuadro_->stop();
     }
     return QObject::eventFilter(objeto, evento);
 }

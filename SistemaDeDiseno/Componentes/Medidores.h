@@ -7,11 +7,13 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <vector>
 
 class QGraphicsOpacityEffect;
+class QTimer;
 
 class MedidorDeNivel : public Componente {
     Q_OBJECT
@@ -159,8 +161,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void empezar();
     QWidget* vista_;
     double fase_ = 0;
-    QVariantAnimation* animacion_;
+    QTimer* cuadro_;
+    QElapsedTimer reloj_;
     QGraphicsOpacityEffect* efecto_ = nullptr;
 };

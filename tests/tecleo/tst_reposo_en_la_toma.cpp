@@ -3,8 +3,8 @@
 // sweep's progress tick. In the program's own windows, fed with the live curve: the status
 // bar, the plan, the card and its shadow paint nothing, and of the take window only what
 // moves repaints, its notes laid out once. While the background noise is measured, its
-// beat moves the chart, the counts and the progress bars, and nothing else. And an idle
-// window runs no timer at all.
+// beat moves the chart, the counts and the progress bars, and nothing else; of the band
+// strip, only the bar of a band that moved. And an idle window runs no timer at all.
 
 #include "Estudio.h"
 #include "Programa.h"
@@ -98,6 +98,29 @@ protected:
 private:
     QPointer<QWidget> w_;
     QRect zona_;
+};
+
+// The regions of the paint events `w` receives while it lives.
+class RegionesPintadas : public QObject {
+public:
+    explicit RegionesPintadas(QWidget* w) : w_(w) { w_->installEventFilter(this); }
+    ~RegionesPintadas() override
+    {
+        if (w_)
+            w_->removeEventFilter(this);
+    }
+    std::vector<QRegion> regiones;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            regiones.push_back(static_cast<QPaintEvent*>(evento)->region());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
 };
 
 // Inside `raiz`, `raiz` included.
@@ -473,6 +496,50 @@ private slots:
         QCOMPARE(colocador->rehechas(), rehechas);
         escucha->cancelar();
         QVERIFY(!m.pantallaDeToma());
+    }
+
+    // A live level that moves in one band while the noise is measured repaints that band's
+    // bar in the strip: its title, its rating and the other bars are not painted again.
+    void unaBandaQueSeMueveRepintaSuBarra()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        alFrenteConTurnos(programa, carpeta);
+        auto propia = std::make_unique<EscuchaDePrueba>();
+        EscuchaDePrueba* escucha = propia.get();
+        m.ponerEscuchaDeRuido(std::move(propia));
+        m.ponerVista(Vista::medicion);
+        m.ponerSeleccion(Seleccion::dePosicion(1));
+        esperar(400);
+        // Far under every reference curve: the rating holds as the lowest band moves.
+        std::vector<double> niveles{30, 5, 5, 5, 5, 5, 5, 5};
+        m.ponerPantallaDeToma(std::nullopt);
+        m.ponerMostrandoRuido(true);
+        m.empezarRuido(RuidoDeFondo::Condicion::conClima);
+        m.mostrarRuidoEnVivo(niveles);
+        esperar(400);
+        auto* tira = programa.ventana()->findChild<TiraDeBandas*>();
+        QVERIFY(tira && tira->isVisible() && tira->escuchando());
+        const QRect titulo(33, 0, 60, tira->height());
+
+        RegionesPintadas pintadas(tira);
+        for (int paso = 1; paso <= 6; ++paso) {
+            niveles[0] = paso % 2 ? 40 : 30;
+            m.mostrarRuidoEnVivo(niveles);
+            esperar(150);
+        }
+        QVERIFY(escucha->alTerminar);
+        QVERIFY(pintadas.regiones.size() >= 6);
+        const auto soloUnaBarra = [](const QRegion& r) { return r.boundingRect().width() <= 20; };
+        QVERIFY(std::count_if(pintadas.regiones.begin(), pintadas.regiones.end(), soloUnaBarra) >= 6);
+        for (const QRegion& r : pintadas.regiones)
+            QVERIFY2(!r.intersects(titulo), qPrintable(QStringLiteral("%1 %2 %3 × %4")
+                                                          .arg(r.boundingRect().x())
+                                                          .arg(r.boundingRect().y())
+                                                          .arg(r.boundingRect().width())
+                                                          .arg(r.boundingRect().height())));
+        escucha->cancelar();
     }
 
     // The whole program at rest, as it starts (the tray looked for, the devices watched

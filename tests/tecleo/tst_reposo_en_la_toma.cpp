@@ -189,6 +189,24 @@ TurnosDePrueba* alFrenteConTurnos(Programa& programa, const Muestras::Carpeta& c
     return turnos;
 }
 
+// The test room in front at its first position, its background noise started as "Empezar a
+// medir" starts it, on a scripted recording; the recording.
+EscuchaDePrueba* midiendoElRuido(Programa& programa, const Muestras::Carpeta& carpeta)
+{
+    EstudioFacade& m = programa.estudio;
+    alFrenteConTurnos(programa, carpeta);
+    auto propia = std::make_unique<EscuchaDePrueba>();
+    EscuchaDePrueba* escucha = propia.get();
+    m.ponerEscuchaDeRuido(std::move(propia));
+    m.ponerVista(Vista::medicion);
+    m.ponerSeleccion(Seleccion::dePosicion(1));
+    esperar(400);
+    m.ponerPantallaDeToma(std::nullopt);
+    m.ponerMostrandoRuido(true);
+    m.empezarRuido(RuidoDeFondo::Condicion::conClima);
+    return escucha;
+}
+
 } // namespace
 
 class PruebaReposoEnLaToma : public QObject {
@@ -420,22 +438,13 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        alFrenteConTurnos(programa, carpeta);
-        auto propia = std::make_unique<EscuchaDePrueba>();
-        EscuchaDePrueba* escucha = propia.get();
-        m.ponerEscuchaDeRuido(std::move(propia));
-        m.ponerVista(Vista::medicion);
-        m.ponerSeleccion(Seleccion::dePosicion(1));
-        esperar(400);
+        EscuchaDePrueba* escucha = midiendoElRuido(programa, carpeta);
         const auto niveles = [](int paso) {
             std::vector<double> v;
             for (int b = 0; b < 8; ++b)
                 v.push_back(40 - 3 * b + 6 * std::sin(0.9 * paso + b));
             return v;
         };
-        m.ponerPantallaDeToma(std::nullopt);
-        m.ponerMostrandoRuido(true);
-        m.empezarRuido(RuidoDeFondo::Condicion::conClima);
         QVERIFY(escucha->alTerminar);
         m.mostrarRuidoEnVivo(niveles(0));
         esperar(600);
@@ -505,18 +514,9 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        alFrenteConTurnos(programa, carpeta);
-        auto propia = std::make_unique<EscuchaDePrueba>();
-        EscuchaDePrueba* escucha = propia.get();
-        m.ponerEscuchaDeRuido(std::move(propia));
-        m.ponerVista(Vista::medicion);
-        m.ponerSeleccion(Seleccion::dePosicion(1));
-        esperar(400);
+        EscuchaDePrueba* escucha = midiendoElRuido(programa, carpeta);
         // Far under every reference curve: the rating holds as the lowest band moves.
         std::vector<double> niveles{30, 5, 5, 5, 5, 5, 5, 5};
-        m.ponerPantallaDeToma(std::nullopt);
-        m.ponerMostrandoRuido(true);
-        m.empezarRuido(RuidoDeFondo::Condicion::conClima);
         m.mostrarRuidoEnVivo(niveles);
         esperar(400);
         auto* tira = programa.ventana()->findChild<TiraDeBandas*>();

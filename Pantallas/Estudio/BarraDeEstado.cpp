@@ -58,6 +58,8 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
 {
     setObjectName(QStringLiteral("BarraDeEstado"));
     setFixedHeight(int(alto));
+    // It fills all of itself: the meter's repaint paints nothing of the window under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Readings derive from most of the model; any of its topic signals may change them. The
     // bar lays itself out then (and on a resize, a theme or the pointer), never in a paint:
     // reading the microphone may ask the sound server.

@@ -111,12 +111,16 @@ void BarraDeEstado::recolocar()
     update();
 }
 
+BarraDeEstado::Mostrado BarraDeEstado::mostrado() const
+{
+    return {modelo.lecturas(), modelo.microfono(), nombreDeVista(modelo.vista()), modelo.pesoDelArchivo(), width()};
+}
+
 void BarraDeEstado::alCambiarElModelo()
 {
-    // The background noise's beat signals five times a second and seldom changes a reading.
-    const Mostrado antes = mostrado_;
-    colocar();
-    if (mostrado_ == antes && barrasDelMedidor() == barrasPintadas_)
+    // The background noise's beat signals five times a second and seldom changes what the
+    // bar lays out from.
+    if (mostrado() == mostrado_ && barrasDelMedidor() == barrasPintadas_)
         return;
     recolocar();
 }
@@ -243,7 +247,7 @@ void BarraDeEstado::colocar()
     }
     lecturas << texto(mic_) << Idioma::traducir(nombreDeVista(modelo.vista())) << modelo.pesoDelArchivo();
     Accesible::ponerLecturas(this, lecturas);
-    mostrado_ = {modelo.lecturas(), lecturas, mic_, fijo_, forma_, width()};
+    mostrado_ = mostrado();
     const double x = width() - fijo_ + 1;
     zonas_.push_back({microfono, QRectF(x, 0, anchoDelMicrofono(), alto),
                       mic_.detalle() + Idioma::traducir(QStringLiteral(" Clic para elegir otro.")), true,

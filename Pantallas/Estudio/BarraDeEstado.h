@@ -55,14 +55,15 @@ private:
     double fijo_ = 0;
     Forma forma_ = Forma::completa;
     int barrasPintadas_ = -1;
-    // What the last layout showed: the readings, their texts, the microphone and the widths.
+    // What a layout is made from: the readings, the microphone, the view, the package size
+    // and the width; as it was at the last one.
     struct Mostrado {
         std::vector<Lectura> lecturas;
-        QStringList textos;
         EstadoDelMicrofono mic;
-        double fijo = 0;
-        Forma forma = Forma::completa;
+        QString vista, peso;
         int ancho = 0;
         bool operator==(const Mostrado&) const = default;
-    } mostrado_;
+    };
+    Mostrado mostrado() const;
+    Mostrado mostrado_;
 };

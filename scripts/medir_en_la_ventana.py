@@ -801,6 +801,7 @@ BANCOS = {
     "muro": [("arrastre", ["--benchmark_filter=soltarMuro"])],
     "arranque": [("arranque", [])],
     "barrido": [("toma_en_curso", [])],
+    "memoria": [("memoria", ["--benchmark_filter=comoEnLaVentana"])],
 }
 
 
@@ -818,7 +819,7 @@ def banco(a, caso):
         for linea in r.stdout.splitlines():
             if linea.strip().startswith("0.0 pinturas"):
                 continue
-            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median")):
+            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median", "Memoria", "MB (")):
                 print("  bench/%s: %s" % (programa, linea.strip()))
         print("  bench/%s done; load %s" % (programa, carga()))
         sys.stdout.flush()

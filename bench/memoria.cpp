@@ -17,7 +17,9 @@
 #include "Negocio/Archivo/Archivo.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -39,12 +41,12 @@ double residenteMB()
     return 0;
 }
 
+// The event loop for `ms`, idle as a window left alone is: polling it would keep a core busy.
 void esperar(int ms)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
 }
 
 std::map<std::string, std::map<std::string, std::vector<double>>> medidas;

@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 
@@ -125,7 +127,11 @@ void deSusPaquetes(benchmark::State& estado)
         Programa programa(Ejemplos::casaReforma());
         EstudioFacade& m = *programa.modelo;
         const QUuid primero = m.abiertos().front().proyecto.id;
-        for (const QString& paquete : paquetesMedidos(programa.carpeta))
+        const QStringList paquetes = paquetesMedidos(programa.carpeta);
+        // Measuring and saving the samples is the benchmark's setting up, which a person's
+        // program has not behind it: what it freed goes back before the packages open.
+        malloc_trim(0);
+        for (const QString& paquete : paquetes)
             m.abrirArchivo(paquete);
         m.cerrarSinGuardar(primero);
         esperarQuietud();

@@ -2,7 +2,8 @@
 // still content is not drawn again while the read-out follows the pointer, and once the
 // pointer has left, the chart on the screen is as it was before it came. A change of
 // theme draws the still content again. A graph shown again from its tab copies its chart,
-// unless what it draws changed while it was hidden.
+// unless what it draws changed while it was hidden; the layers it let go meanwhile are
+// drawn again as they were.
 
 #include "Estudio.h"
 #include "Quietud.h"
@@ -182,6 +183,43 @@ private slots:
         Quietud::esperarQuietud();
         QVERIFY(claridad->dibujosQuietos() > dibujos);
         QVERIFY(enPantalla(claridad) != antes);
+    }
+
+    // A graph behind another tab lets its cached layers go: when its chart is drawn again
+    // after it comes back, the layers come back as they were.
+    void unaCapaSoltadaVuelveComoEra_data()
+    {
+        using AlPasarPorLaGrafica::Pestana;
+        QTest::addColumn<Pestana>("pestana");
+        QTest::newRow("decaimiento") << Pestana::decaimiento;
+        QTest::newRow("respuesta") << Pestana::respuesta;
+        QTest::newRow("modos") << Pestana::modos;
+    }
+    void unaCapaSoltadaVuelveComoEra()
+    {
+        using namespace AlPasarPorLaGrafica;
+        QFETCH(Pestana, pestana);
+        Estudio e(salaMedida());
+        e.m().ponerVista(Vista::analisis);
+        for (Pestana p : {Pestana::claridad, pestana}) {
+            e.m().ponerPestanaDeAnalisis(p);
+            QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
+            Quietud::esperarQuietud();
+        }
+        LienzoDeGrafica* grafica = graficaVisible(e);
+        QVERIFY(grafica);
+        const QImage antes = enPantalla(grafica);
+
+        e.m().ponerPestanaDeAnalisis(Pestana::claridad);
+        Quietud::esperarQuietud();
+        e.m().ponerPestanaDeAnalisis(pestana);
+        Quietud::esperarQuietud();
+        QCOMPARE(graficaVisible(e), grafica);
+        const int dibujos = grafica->dibujosQuietos();
+        grafica->rehacer();
+        Quietud::esperarQuietud();
+        QVERIFY(grafica->dibujosQuietos() > dibujos);
+        QCOMPARE(enPantalla(grafica), antes);
     }
 };
 

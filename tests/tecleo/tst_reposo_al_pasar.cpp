@@ -35,6 +35,16 @@ struct Caso {
     std::optional<Pestana> pestana;
 };
 
+// Each tab once, so that the data each computes are ready; the last one stays.
+void visitarConSusDatos(Estudio& e, std::initializer_list<Pestana> pestanas)
+{
+    for (Pestana p : pestanas) {
+        e.m().ponerPestanaDeAnalisis(p);
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
+        Quietud::esperarQuietud();
+    }
+}
+
 // The largest chart canvas on show in the window's canvas.
 LienzoDeGrafica* graficaVisible(Estudio& e)
 {
@@ -154,12 +164,7 @@ private slots:
         e.m().ponerVista(Vista::analisis);
         e.m().ponerPestanaDeAnalisis(Pestana::claridad);
         e.m().ponerParametroDeClaridad(Claridad::Parametro::c80);
-        // Both tabs once, so that the data each computes are ready.
-        for (Pestana p : {Pestana::modos, Pestana::claridad}) {
-            e.m().ponerPestanaDeAnalisis(p);
-            QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
-            Quietud::esperarQuietud();
-        }
+        visitarConSusDatos(e, {Pestana::modos, Pestana::claridad});
         LienzoDeGrafica* claridad = graficaVisible(e);
         QVERIFY(claridad);
         const QImage antes = enPantalla(claridad);
@@ -201,11 +206,7 @@ private slots:
         QFETCH(Pestana, pestana);
         Estudio e(salaMedida());
         e.m().ponerVista(Vista::analisis);
-        for (Pestana p : {Pestana::claridad, pestana}) {
-            e.m().ponerPestanaDeAnalisis(p);
-            QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
-            Quietud::esperarQuietud();
-        }
+        visitarConSusDatos(e, {Pestana::claridad, pestana});
         LienzoDeGrafica* grafica = graficaVisible(e);
         QVERIFY(grafica);
         const QImage antes = enPantalla(grafica);

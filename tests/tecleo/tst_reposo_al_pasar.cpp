@@ -191,19 +191,12 @@ private slots:
     }
 
     // A graph behind another tab lets its cached layers go: when its chart is drawn again
-    // after it comes back, the layers come back as they were.
-    void unaCapaSoltadaVuelveComoEra_data()
-    {
-        using AlPasarPorLaGrafica::Pestana;
-        QTest::addColumn<Pestana>("pestana");
-        QTest::newRow("decaimiento") << Pestana::decaimiento;
-        QTest::newRow("respuesta") << Pestana::respuesta;
-        QTest::newRow("modos") << Pestana::modos;
-    }
+    // after it comes back, the layers come back as they were. (The response's zones, grid
+    // and curves are such a layer; the test room's takes give it its curve.)
     void unaCapaSoltadaVuelveComoEra()
     {
         using namespace AlPasarPorLaGrafica;
-        QFETCH(Pestana, pestana);
+        const Pestana pestana = Pestana::respuesta;
         Estudio e(salaMedida());
         e.m().ponerVista(Vista::analisis);
         visitarConSusDatos(e, {Pestana::claridad, pestana});

@@ -356,6 +356,8 @@ void Delegado::abrir(const QStringList& paquetes)
 
 void Delegado::terminar()
 {
+    // The process leaves without its statics: the recent list's notes go in first.
+    Recientes::esperarEscrituras();
     if (!estudio_)
         return;
     presencia_.stop();
@@ -363,6 +365,8 @@ void Delegado::terminar()
     if (teclado_)
         qApp->removeEventFilter(teclado_.get());
     estudio_->guardarAhora(false);
+    // And those of the last save.
+    Recientes::esperarEscrituras();
     barra_.reset();
     teclado_.reset();
     menus_.reset();

@@ -9,6 +9,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Negocio/Archivo/Recientes.h"
 #include "Negocio/Estudio/AntesDeDejar.h"
 #include "Negocio/Estudio/EnDisco.h"
 #include "Negocio/Estudio/EstudioFacade.h"
@@ -529,8 +530,11 @@ void Ventanas::guardarSinPreguntar()
     guardarMarcoDelEstudio();
     Ajustes::compartidos().guardarLoPendiente();
     estudio_.guardarAhora(false);
+    const std::vector<EnDisco::Apartado> apartados = EnDisco::apartarLoNoGuardado(estudio_);
+    // The process leaves right after, without its statics: the recent list's notes go in now.
+    Recientes::esperarEscrituras();
     QStringList textos;
-    for (const EnDisco::Apartado& a : EnDisco::apartarLoNoGuardado(estudio_))
+    for (const EnDisco::Apartado& a : apartados)
         textos << textoDelApartado(a);
     if (textos.isEmpty())
         return;

@@ -1,15 +1,25 @@
-// The resident memory of the program's windows as a person leaves them: the three samples
-// open in the study window at 1180 × 760, each measured (its sweep sets and noise in place)
-// and every view of every one visited, each settled before the next; then a while later,
-// once what a visit keeps for a moment has had time to go. Read from /proc/self/status
-// (VmRSS), in MB, after the allocator handed back what it could. A run is one sample: run it five times.
+// The resident memory of the program's windows as a person leaves them, at 1180 × 760, each
+// step settled before the next:
+// - "como en la ventana", the path of the window script's memory case
+//   (scripts/medir_en_la_ventana.sh memoria): the three samples open, the first measured,
+//   every view visited and then every analysis tab, each clicked;
+// - "de sus paquetes": the three samples measured, saved and opened from their packages,
+//   as a person opens projects, and every view of each visited.
+// Read from /proc/self/status (VmRSS), in MB, at the start, after the visits and a while
+// later, once what a visit keeps for a moment has had time to go. Nothing trims the heap
+// for the reading: what the program does not hand back itself counts, as it does in the
+// window. A run is one sample: run it five times.
 
 #include "EnLaVentana.h"
+#include "PestanasDeAnalisis.h"
 
 #include "Herramientas/EsperarSimulacion.h"
 #include "Negocio/Archivo/Archivo.h"
+#include "Pantallas/Analisis/LienzoAnalisis.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +34,6 @@ using namespace EnLaVentana;
 
 double residenteMB()
 {
-    malloc_trim(0);
     QFile estado(QStringLiteral("/proc/self/status"));
     if (!estado.open(QIODevice::ReadOnly))
         return 0;
@@ -34,12 +43,12 @@ double residenteMB()
     return 0;
 }
 
+// The event loop for `ms`, idle as a window left alone is: polling it would keep a core busy.
 void esperar(int ms)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
 }
 
 std::map<std::string, std::map<std::string, std::vector<double>>> medidas;
@@ -59,46 +68,91 @@ QStringList paquetesMedidos(const QTemporaryDir& carpeta)
     return paquetes;
 }
 
-// With `deArchivo` the samples are opened from their packages, as a person opens projects,
-// else measured in place.
-void visitar(benchmark::State& estado)
+// Every view of the active project, each settled.
+void cadaVista(EstudioFacade& m)
 {
-    const bool deArchivo = estado.range(1) != 0;
+    for (const Vista v : Vista::todas()) {
+        m.ponerVista(v);
+        esperarQuietud();
+    }
+}
+
+// The analysis view, and a click on each of its tabs, as the window script clicks them.
+void cadaPestana(Programa& programa)
+{
+    programa.modelo->ponerVista(Vista::analisis);
+    esperarQuietud();
+    auto* lienzo = programa.estudio()->findChild<LienzoAnalisis*>();
+    if (!lienzo)
+        return;
+    for (const PestanaConNombre& pestana : pestanasDeAnalisis)
+        for (PestanaDeAnalisis* p : lienzo->pestanas())
+            if (p->objectName() == EstudioFacade::valor(pestana.pestana)) {
+                Programa::clic(p, p->rect().center());
+                esperarQuietud();
+            }
+}
+
+void anotar(const std::string& caso, const char* momento)
+{
+    medidas[caso][momento].push_back(residenteMB());
+}
+
+// The window script's path: `--ejemplos --medido`, then each view and each analysis tab.
+void comoEnLaVentana(benchmark::State& estado)
+{
     for (auto _ : estado) {
         Programa programa(Ejemplos::casaReforma());
         EstudioFacade& m = *programa.modelo;
-        if (deArchivo) {
-            const QUuid primero = m.abiertos().front().proyecto.id;
-            for (const QString& paquete : paquetesMedidos(programa.carpeta))
-                m.abrirArchivo(paquete);
-            m.cerrarSinGuardar(primero);
-        } else {
-            for (const Proyecto& p : {Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
-                m.abrir(p, std::nullopt);
-        }
+        const QUuid primero = m.abiertos().front().proyecto.id;
+        for (const Proyecto& p : {Ejemplos::aulaTlalpan(), Ejemplos::cafeRoma()})
+            m.abrir(p, std::nullopt);
+        m.ponerActivoID(primero);
+        Herramientas::medirMuestra(m);
         esperarQuietud();
-        const std::string caso = deArchivo ? "de sus paquetes" : "abiertas sin paquete";
-        medidas[caso]["al abrir"].push_back(residenteMB());
+        const std::string caso = "como en la ventana";
+        anotar(caso, "al abrir");
+        cadaVista(m);
+        cadaPestana(programa);
+        anotar(caso, "tras visitar");
+        esperar(int(estado.range(0)));
+        anotar(caso, "un rato después");
+    }
+}
+
+// The samples measured, opened from their packages, and every view of each visited.
+void deSusPaquetes(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        Programa programa(Ejemplos::casaReforma());
+        EstudioFacade& m = *programa.modelo;
+        const QUuid primero = m.abiertos().front().proyecto.id;
+        const QStringList paquetes = paquetesMedidos(programa.carpeta);
+        // Measuring and saving the samples is the benchmark's setting up, which a person's
+        // program has not behind it: what it freed goes back before the packages open.
+        malloc_trim(0);
+        for (const QString& paquete : paquetes)
+            m.abrirArchivo(paquete);
+        m.cerrarSinGuardar(primero);
+        esperarQuietud();
+        const std::string caso = "de sus paquetes";
+        anotar(caso, "al abrir");
         std::vector<QUuid> ids;
         for (const auto& a : m.abiertos())
             ids.push_back(a.proyecto.id);
         for (const QUuid& id : ids) {
             m.ponerActivoID(id);
-            if (!deArchivo)
-                Herramientas::medirMuestra(m);
             esperarQuietud();
-            for (const Vista v : Vista::todas()) {
-                m.ponerVista(v);
-                esperarQuietud();
-            }
+            cadaVista(m);
         }
-        medidas[caso]["tras visitar"].push_back(residenteMB());
+        anotar(caso, "tras visitar");
         esperar(int(estado.range(0)));
-        medidas[caso]["un rato después"].push_back(residenteMB());
+        anotar(caso, "un rato después");
     }
 }
 
-BENCHMARK(visitar)->Args({40000, 0})->Args({40000, 1})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(comoEnLaVentana)->Arg(40000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(deSusPaquetes)->Arg(40000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -106,7 +160,7 @@ int main(int argc, char** argv)
 {
     return correr(argc, argv, [](const Medianas&) {
         for (const auto& [caso, momentos] : medidas) {
-            std::printf("\nMemoria residente con las tres muestras medidas, %s, y cada vista visitada (MB):\n", caso.c_str());
+            std::printf("\nMemoria residente, %s (MB):\n", caso.c_str());
             for (const char* momento : {"al abrir", "tras visitar", "un rato después"}) {
                 std::vector<double> v = momentos.at(momento);
                 std::sort(v.begin(), v.end());

@@ -854,6 +854,7 @@ BANCOS = {
     "arranque": [("arranque", [])],
     "barrido": [("toma_en_curso", [])],
     "ruido": [("toma_en_curso", ["--benchmark_filter=ruidoDeFondo"])],
+    "memoria": [("memoria", ["--benchmark_filter=comoEnLaVentana"])],
 }
 
 
@@ -871,7 +872,7 @@ def banco(a, caso):
         for linea in r.stdout.splitlines():
             if linea.strip().startswith("0.0 pinturas"):
                 continue
-            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median")):
+            if any(w in linea for w in ("meta", "objetivo", "pinturas por", " / ", "_median", "Memoria", "MB (")):
                 print("  bench/%s: %s" % (programa, linea.strip()))
         print("  bench/%s done; load %s" % (programa, carga()))
         sys.stdout.flush()

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace Recientes {
 
@@ -16,22 +20,15 @@ QString textoDeRuta(const QString& paquete)
     return QDir::cleanPath(QFileInfo(paquete).absoluteFilePath());
 }
 
-void guardar(const QStringList& lista)
+void guardar(const QString& llave, const QStringList& lista)
 {
     QSettings preferencias;
-    preferencias.setValue(llave(), lista);
+    preferencias.setValue(llave, lista);
 }
 
-} // namespace
-
-QString llave()
+QStringList guardadasEn(const QString& llave)
 {
-    return Archivo::carpetaDePruebas() ? QStringLiteral("recientes.pruebas") : QStringLiteral("recientes");
-}
-
-QStringList guardadas()
-{
-    const QVariant valor = QSettings().value(llave());
+    const QVariant valor = QSettings().value(llave);
     switch (valor.typeId()) {
     case QMetaType::QStringList:
         return valor.toStringList();
@@ -49,6 +46,35 @@ QStringList guardadas()
     default:
         return {};
     }
+}
+
+// The notes being written, one after another on a thread of their own.
+struct Escrituras {
+    QThreadPool hilo;
+    std::mutex cerrojo;
+    std::condition_variable hechas;
+    int pendientes = 0;
+
+    Escrituras() { hilo.setMaxThreadCount(1); }
+};
+
+Escrituras& escrituras()
+{
+    static Escrituras e;
+    return e;
+}
+
+} // namespace
+
+QString llave()
+{
+    return Archivo::carpetaDePruebas() ? QStringLiteral("recientes.pruebas") : QStringLiteral("recientes");
+}
+
+QStringList guardadas()
+{
+    esperarEscrituras();
+    return guardadasEn(llave());
 }
 
 QStringList rutas()
@@ -79,20 +105,36 @@ std::vector<Resumen> resumenes()
 
 void anotar(const QString& paquete)
 {
-    const QString ruta = textoDeRuta(paquete);
-    QStringList lista = guardadas();
-    lista.removeAll(ruta);
-    lista.prepend(ruta);
-    if (lista.size() > maximo)
-        lista.resize(maximo);
-    guardar(lista);
+    Escrituras& e = escrituras();
+    {
+        std::lock_guard guarda(e.cerrojo);
+        ++e.pendientes;
+    }
+    e.hilo.start([ruta = textoDeRuta(paquete), llave = llave(), &e] {
+        QStringList lista = guardadasEn(llave);
+        lista.removeAll(ruta);
+        lista.prepend(ruta);
+        if (lista.size() > maximo)
+            lista.resize(maximo);
+        guardar(llave, lista);
+        std::lock_guard guarda(e.cerrojo);
+        --e.pendientes;
+        e.hechas.notify_all();
+    });
+}
+
+void esperarEscrituras()
+{
+    Escrituras& e = escrituras();
+    std::unique_lock guarda(e.cerrojo);
+    e.hechas.wait(guarda, [&e] { return e.pendientes == 0; });
 }
 
 void quitar(const QString& paquete)
 {
     QStringList lista = guardadas();
     lista.removeAll(textoDeRuta(paquete));
-    guardar(lista);
+    guardar(llave(), lista);
 }
 
 } // namespace Recientes

@@ -1,7 +1,8 @@
 #pragma once
 // The projects the user worked on lately, newest first, at most 30, kept in the user's
 // preferences as a list of package paths. Test runs (Archivo::carpetaDePruebas set) keep a
-// list of their own. There is no cache: every operation reads the stored list.
+// list of their own. There is no cache: every operation reads the stored list, once the
+// notes still being written are in.
 
 #include "Dominio/Proyecto/Proyecto.h"
 
@@ -37,8 +38,14 @@ struct Resumen {
 // The packages of `rutas` whose document reads, in stored order.
 std::vector<Resumen> resumenes();
 
-// Puts the package first (once), keeping at most 30 entries.
+// Puts the package first (once), keeping at most 30 entries. Written on a worker, in the
+// order noted: writing and syncing the preferences' file costs the window's thread
+// milliseconds.
 void anotar(const QString& paquete);
+
+// Returns once every note asked for is in the preferences' file: for a reader of the file
+// that is not one of these functions, and before the program leaves.
+void esperarEscrituras();
 
 // Removes the package from the list; the package itself is not touched.
 void quitar(const QString& paquete);

@@ -16,6 +16,7 @@
 #include "Negocio/Estudio/Cifras.h"
 #include "Negocio/Estudio/LecturasDelPaquete.h"
 #include "Negocio/Resultados/Faltas.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,7 @@ bool sinLeerAqui(const EstudioFacade& modelo, const std::shared_ptr<Caches>& cac
             c->claridades.claridad(t, c->respuestas, desde);
             c->respuestas.ir(t, desde);
         }
+        DSP::soltarOctavasDelTaller();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [avisar] {
             if (avisar)
                 Q_EMIT avisar->respuestasLeidas();
@@ -320,6 +322,7 @@ void EstudioFacade::adelantarAnalisis()
                 return;
             c->claridades.claridad(t, c->respuestas, paquete);
         }
+        DSP::soltarOctavasDelTaller();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "Dominio/Comun/Literal.h"
 #include "Dominio/Tratamiento/DespuesDeInstalar.h"
 #include "Nucleo/Analisis/CurvasNC.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 #include "Nucleo/Memoria/DevolverMemoria.h"
 #include "Nucleo/Medicion/AudioDeToma.h"
@@ -159,7 +160,9 @@ void EstudioFacade::lanzarSimulacion(std::shared_ptr<Simulacion> simulacion)
     Medicion::hilosDeFondo().start([yo, s = std::move(simulacion)] {
         DSP::limpiarMitadesAltas();
         simular(*s);
-        // The synthesis's scratch, tens of megabytes for a large room, is free by now.
+        // The synthesis's scratch, tens of megabytes for a large room, is free by now; the
+        // takes' band lists go too, handing the memory back.
+        DSP::soltarOctavasDelTaller();
         Memoria::devolverAhora();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

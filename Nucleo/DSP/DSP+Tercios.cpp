@@ -3,6 +3,7 @@
 #include "Dominio/Comun/Bandas.h"
 #include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Memoria/DevolverMemoria.h"
 
 #include <algorithm>
 #include <array>
@@ -729,13 +730,36 @@ std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const s
     return salidas;
 }
 
+namespace {
+
+struct Taller {
+    std::vector<Muestras> salidas;
+    Muestras sobra;
+};
+
+Taller& tallerDeOctavas()
+{
+    thread_local Taller taller;
+    return taller;
+}
+
+} // namespace
+
 const std::vector<Muestras>& octavasEnTaller(const std::vector<float>& senal, const std::vector<double>& centros,
                                              double fs)
 {
-    thread_local std::vector<Muestras> salidas;
-    thread_local Muestras sobra;
-    octavasEn(senal, centros, fs, salidas, sobra);
-    return salidas;
+    Taller& t = tallerDeOctavas();
+    octavasEn(senal, centros, fs, t.salidas, t.sobra);
+    return t.salidas;
+}
+
+void soltarOctavasDelTaller()
+{
+    Taller& t = tallerDeOctavas();
+    if (t.salidas.empty() && t.sobra.capacity() == 0)
+        return;
+    t = Taller{};
+    ::Memoria::devolverAhora();
 }
 
 std::vector<float> octava(const std::vector<float>& senal, double centro, double fs)

@@ -52,6 +52,10 @@ std::vector<std::vector<float>> octavas(const std::vector<float>& senal, const s
 // call on this thread.
 const std::vector<Muestras>& octavasEnTaller(const std::vector<float>& senal,
                                                        const std::vector<double>& centros, double fs);
+// Lets this thread's lists of `octavasEnTaller` go, back to the system, once a batch of
+// responses is done: kept, a worker would hold eight bands of the longest response it
+// filtered for as long as it lives.
+void soltarOctavasDelTaller();
 
 // The third-octave band at `centro`, snapped to the exact centre when within 3 %
 // of a nominal one. Same results as `octava` on unusable input.

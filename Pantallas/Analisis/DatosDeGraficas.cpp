@@ -3,6 +3,7 @@
 
 #include "Dominio/Comun/Idioma.h"
 #include "Negocio/Estudio/EstudioFacade.h"
+#include "Nucleo/DSP/DSP+Tercios.h"
 #include "Nucleo/DSP/MitadesAltas.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ void DatosDeGraficas::lanzar(const QString& clave, std::function<std::shared_ptr
     Medicion::hilosDeFondo().start([yo, clave, calculo = std::move(calculo)] {
         DSP::limpiarMitadesAltas();
         auto resultado = calculo();
+        DSP::soltarOctavasDelTaller();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [yo, clave, resultado = std::move(resultado)] {

@@ -51,6 +51,7 @@ GraficaCascada::Proyeccion GraficaCascada::proyeccion(QSizeF lienzo, int rebanad
 GraficaCascada::GraficaCascada(EstudioFacade& modelo, QWidget* padre)
     : GraficaDeAnalisis(modelo, QStringLiteral("Lo que se queda colgado"), padre)
 {
+    soltarAlOcultar(rebanadas_);
     textoDeCabecera = [] {
         return QStringLiteral("Cada línea es la misma medición **20 ms después**. Lo que tarda en bajar es lo que se "
                               "queda sonando.");

@@ -123,6 +123,7 @@ GraficaDecaimiento::Datos GraficaDecaimiento::calcular(const std::vector<std::ve
 GraficaDecaimiento::GraficaDecaimiento(EstudioFacade& modelo, QWidget* padre)
     : GraficaDeAnalisis(modelo, QStringLiteral("Cómo se apaga el recinto"), padre)
 {
+    soltarAlOcultar(curvas_);
     textoDeCabecera = [] {
         return QStringLiteral("Cuánto tarda el sonido en bajar 60 dB. **T20** mide de −5 a −25 dB y lo estira; "
                               "**T30**, de −5 a −35.");

@@ -59,6 +59,7 @@ void rotulo(QPainter& p, const QString& texto, QPointF en, const QColor& color)
 GraficaModos::GraficaModos(EstudioFacade& modelo, QWidget* padre)
     : GraficaDeAnalisis(modelo, QStringLiteral("Qué modo es cada pico"), padre)
 {
+    soltarAlOcultar(curvas_);
     textoDeCabecera = [this] {
         const Proyecto* p = this->modelo().proyecto();
         const Recinto* r = p ? &p->recinto() : nullptr;

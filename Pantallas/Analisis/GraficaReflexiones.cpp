@@ -57,6 +57,7 @@ std::vector<int> GraficaReflexiones::pisos(const std::vector<Acustica::Reflexion
 GraficaReflexiones::GraficaReflexiones(EstudioFacade& modelo, QWidget* padre)
     : GraficaDeAnalisis(modelo, QStringLiteral("Rebotes tempranos"), padre)
 {
+    soltarAlOcultar(curvas_);
     textoDeCabecera = [] {
         return QStringLiteral("Lo que llega en los **primeros 20 ms** y a menos de 20 dB del directo se confunde con él "
                               "y ensucia la imagen. Cada número es una superficie.");

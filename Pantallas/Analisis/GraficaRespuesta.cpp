@@ -162,6 +162,7 @@ std::pair<double, double> GraficaRespuesta::rango(const Curva& curva)
 GraficaRespuesta::GraficaRespuesta(EstudioFacade& modelo, QWidget* padre)
     : GraficaDeAnalisis(modelo, QStringLiteral("Lo que llega a tu oído"), padre)
 {
+    soltarAlOcultar(curvas_);
     textoDeCabecera = [] {
         return QStringLiteral("Lo plano es lo bueno. Lo que sale de la **franja de ±3 dB** se oye: los picos retumban y "
                               "los hoyos desaparecen.");

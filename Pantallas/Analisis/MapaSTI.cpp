@@ -47,6 +47,7 @@ QColor MapaSTI::color(double sti) const
 
 MapaSTI::MapaSTI(EstudioFacade& modelo, QWidget* padre) : GraficaDeAnalisis(modelo, QStringLiteral("Dónde se entiende"), padre)
 {
+    soltarAlOcultar(zonas_);
     textoDeCabecera = [this] {
         const Proyecto* p = this->modelo().proyecto();
         const QString uso = Idioma::traducir(p ? nombre(p->uso) : QStringLiteral("Este uso"));

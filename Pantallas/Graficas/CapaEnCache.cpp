@@ -38,3 +38,12 @@ void CapaEnCache::pintar(QPainter& p, QSizeF tamano, std::shared_ptr<const void>
     }
     p.drawImage(QPointF(0, 0), imagen_);
 }
+
+bool CapaEnCache::soltar()
+{
+    if (imagen_.isNull())
+        return false;
+    imagen_ = QImage();
+    datos_.reset();
+    return true;
+}

@@ -18,6 +18,9 @@ public:
     // drawing depends on (view choices, ranges).
     void pintar(QPainter& p, QSizeF tamano, std::shared_ptr<const void> datos, const QString& clave,
                 const std::function<void(QPainter&)>& dibujar);
+    // Lets the picture go (a graph hidden behind another tab copies its chart as last drawn
+    // when it shows again); says whether there was one.
+    bool soltar();
 
 private:
     std::shared_ptr<const void> datos_;

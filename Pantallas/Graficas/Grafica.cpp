@@ -1,6 +1,8 @@
 #include "Pantallas/Graficas/Grafica.h"
 
 #include "Dominio/Comun/Idioma.h"
+#include "Nucleo/Memoria/DevolverMemoria.h"
+#include "Pantallas/Graficas/CapaEnCache.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
@@ -838,6 +840,20 @@ void Grafica::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (pendiente_)
         refrescar();
+}
+
+void Grafica::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // A window minimised shows the graph again as it was: only a graph put behind another
+    // tab lets its layers go.
+    if (e->spontaneous())
+        return;
+    bool solto = false;
+    for (CapaEnCache* capa : capas_)
+        solto = capa->soltar() || solto;
+    if (solto)
+        Memoria::devolverAlSistema();
 }
 
 void Grafica::refrescar()

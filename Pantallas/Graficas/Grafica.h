@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class CapaEnCache;
 class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -201,7 +202,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A layer of the graph's chart that goes while the graph is hidden: shown again, the
+    // graph copies its chart as last drawn, and only a change draws the layer anew.
+    void soltarAlOcultar(CapaEnCache& capa) { capas_.push_back(&capa); }
     // A choice of the graph's own, which empezarDeNuevo() puts back to its present value.
     template <class T>
     void propio(T& valor)
@@ -236,4 +241,5 @@ private:
     std::vector<std::function<void()>> refrescarTeclas_;
     bool pendiente_ = false;
     std::vector<std::function<bool()>> inicios_;
+    std::vector<CapaEnCache*> capas_;
 };

@@ -273,6 +273,10 @@ QString Mezcladora::lectura(const Mezcla::Banda& banda, const Mezcla& m)
 
 void Mezcladora::resizeEvent(QResizeEvent*)
 {
+    // A mix drawn at another size shows no more (a window resized, a slide in): only a
+    // mix kept at this size is worth its memory.
+    const QSize lado = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    std::erase_if(dibujadas_, [&](const auto& d) { return d.second.size() != lado; });
     if (plegar_) {
         plegar_->move(width() - 8 - 22, 4);
         soltar_->move(width() - 8 - 22 - 10 - 22, 4);

@@ -4,6 +4,7 @@
 #include "Paquetes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void init()
     {
         qunsetenv("QUILVANO_CARPETA");
+        // A note of the test before must not land in this one's preferences.
+        Recientes::esperarEscrituras();
         QSettings().clear();
     }
 
@@ -80,6 +83,22 @@ private Q_SLOTS:
     {
         Recientes::anotar(paquete(1) + QLatin1Char('/'));
         QCOMPARE(Recientes::guardadas(), QStringList{paquete(1)});
+    }
+
+    // Noted on a worker: once the notes are in, the preferences' file itself holds them,
+    // newest first, as another process reads it.
+    void lasNotasLleganAlArchivo()
+    {
+        for (int n = 1; n <= 33; ++n)
+            Recientes::anotar(paquete(n));
+        Recientes::esperarEscrituras();
+        QFile archivo(QSettings().fileName());
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(archivo.readAll());
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY2(!texto.contains(paquete(n)), qPrintable(paquete(n)));
+        for (int n = 4; n <= 33; ++n)
+            QVERIFY2(texto.indexOf(paquete(n)) > (n < 33 ? texto.indexOf(paquete(n + 1)) : -1), qPrintable(paquete(n)));
     }
 
     void duplicadosAMano()

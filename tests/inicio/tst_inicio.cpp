@@ -546,6 +546,8 @@ private slots:
         const QString proyectos = Entorno::carpetaDeProyectos(carpeta);
         QSettings().setValue(QStringLiteral("recientes"), QStringList{QStringLiteral("/del/usuario.qlv")});
         InicioFacade::sembrar();
+        // Read from the preferences themselves: the recent list's notes in first.
+        Recientes::esperarEscrituras();
         const QStringList esperados{proyectos + QStringLiteral("/Casa Reforma.qlv"),
                                     proyectos + QStringLiteral("/Aula 4 · Prepa Tlalpan.qlv"),
                                     proyectos + QStringLiteral("/Café Roma.qlv")};

@@ -2,7 +2,8 @@
 // still content is not drawn again while the read-out follows the pointer, and once the
 // pointer has left, the chart on the screen is as it was before it came. A change of
 // theme draws the still content again. A graph shown again from its tab copies its chart,
-// unless what it draws changed while it was hidden.
+// unless what it draws changed while it was hidden; the layers it let go meanwhile are
+// drawn again as they were.
 
 #include "Estudio.h"
 #include "Quietud.h"
@@ -33,6 +34,16 @@ struct Caso {
     Vista vista = Vista::analisis;
     std::optional<Pestana> pestana;
 };
+
+// Each tab once, so that the data each computes are ready; the last one stays.
+void visitarConSusDatos(Estudio& e, std::initializer_list<Pestana> pestanas)
+{
+    for (Pestana p : pestanas) {
+        e.m().ponerPestanaDeAnalisis(p);
+        QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
+        Quietud::esperarQuietud();
+    }
+}
 
 // The largest chart canvas on show in the window's canvas.
 LienzoDeGrafica* graficaVisible(Estudio& e)
@@ -153,12 +164,7 @@ private slots:
         e.m().ponerVista(Vista::analisis);
         e.m().ponerPestanaDeAnalisis(Pestana::claridad);
         e.m().ponerParametroDeClaridad(Claridad::Parametro::c80);
-        // Both tabs once, so that the data each computes are ready.
-        for (Pestana p : {Pestana::modos, Pestana::claridad}) {
-            e.m().ponerPestanaDeAnalisis(p);
-            QTRY_VERIFY_WITH_TIMEOUT(DatosDeGraficas::de(e.m()).quieto(), 30000);
-            Quietud::esperarQuietud();
-        }
+        visitarConSusDatos(e, {Pestana::modos, Pestana::claridad});
         LienzoDeGrafica* claridad = graficaVisible(e);
         QVERIFY(claridad);
         const QImage antes = enPantalla(claridad);
@@ -182,6 +188,32 @@ private slots:
         Quietud::esperarQuietud();
         QVERIFY(claridad->dibujosQuietos() > dibujos);
         QVERIFY(enPantalla(claridad) != antes);
+    }
+
+    // A graph behind another tab lets its cached layers go: when its chart is drawn again
+    // after it comes back, the layers come back as they were. (The response's zones, grid
+    // and curves are such a layer; the test room's takes give it its curve.)
+    void unaCapaSoltadaVuelveComoEra()
+    {
+        using namespace AlPasarPorLaGrafica;
+        const Pestana pestana = Pestana::respuesta;
+        Estudio e(salaMedida());
+        e.m().ponerVista(Vista::analisis);
+        visitarConSusDatos(e, {Pestana::claridad, pestana});
+        LienzoDeGrafica* grafica = graficaVisible(e);
+        QVERIFY(grafica);
+        const QImage antes = enPantalla(grafica);
+
+        e.m().ponerPestanaDeAnalisis(Pestana::claridad);
+        Quietud::esperarQuietud();
+        e.m().ponerPestanaDeAnalisis(pestana);
+        Quietud::esperarQuietud();
+        QCOMPARE(graficaVisible(e), grafica);
+        const int dibujos = grafica->dibujosQuietos();
+        grafica->rehacer();
+        Quietud::esperarQuietud();
+        QVERIFY(grafica->dibujosQuietos() > dibujos);
+        QCOMPARE(enPantalla(grafica), antes);
     }
 };
 

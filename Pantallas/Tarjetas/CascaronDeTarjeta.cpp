@@ -8,6 +8,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -512,12 +513,14 @@ bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void CascaronDeTarjeta::paintEvent(QPaintEvent*)
+void CascaronDeTarjeta::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    constexpr double radio = 11;
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
-    p.drawRoundedRect(r, 11, 11);
+    // The card is repainted whole whenever its content changes height.
+    Dibujo::enFranjas(p, rect(), int(radio) + 1, evento->rect(), [&] { p.drawRoundedRect(r, radio, radio); });
 }

@@ -92,20 +92,28 @@ public:
     {
         const QString mostrado = talCual ? fuente : Dibujo::t(fuente);
         setTexto(TalCual{mostrado});
-        bool cortado = false;
-        dosLineas(mostrado, font(), anchoDeLinea, &cortado);
-        TextoPlano::ponerAyuda(*this, cortado ? mostrado : QString());
+        TextoPlano::ponerAyuda(*this, lineas(mostrado).second ? mostrado : QString());
     }
 
 protected:
-    QString mostrado(const QString& traducido) const override
-    {
-        bool cortado = false;
-        return dosLineas(traducido, font(), anchoDeLinea, &cortado);
-    }
+    QString mostrado(const QString& traducido) const override { return lineas(traducido).first; }
 
 private:
     static constexpr double anchoDeLinea = Tarjetas::ancho - 28;
+    // The lines of a text, and whether it was cut, kept for the texts this card showed in
+    // its font: the analysis tabs come back to theirs, and breaking one measures it whole.
+    std::pair<QString, bool> lineas(const QString& texto) const
+    {
+        const QString clave = font().key() + QChar(0x1f) + texto;
+        if (const auto hecho = lineas_.find(clave); hecho != lineas_.end())
+            return hecho->second;
+        if (lineas_.size() >= 16)
+            lineas_.clear();
+        bool cortado = false;
+        const QString partido = dosLineas(texto, font(), anchoDeLinea, &cortado);
+        return lineas_[clave] = {partido, cortado};
+    }
+    mutable std::map<QString, std::pair<QString, bool>> lineas_;
 };
 
 // The fold control: the shared clickable tile, never chosen, with a chevron turned half a

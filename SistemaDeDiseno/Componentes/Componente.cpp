@@ -8,7 +8,6 @@
 #include "SistemaDeDiseno/Componentes/CampoNumerico.h"
 #include "SistemaDeDiseno/Componentes/CasillaYDesplegable.h"
 #include "SistemaDeDiseno/Componentes/FundidoDeResaltado.h"
-#include "SistemaDeDiseno/EnFranjas.h"
 #include "SistemaDeDiseno/Componentes/Interruptor.h"
 #include "SistemaDeDiseno/Componentes/Perilla.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
@@ -53,25 +52,16 @@ void caja(QPainter& pintor, const QRectF& rect, double radio, const QColor& rell
 {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
-    const auto dibujar = [&] {
-        pintor.setPen(Qt::NoPen);
-        pintor.setBrush(relleno);
-        pintor.drawRoundedRect(rect, radio, radio);
-        if (borde) {
-            // A 1-pt stroke centred half a point inside the edge stays within the shape.
-            pintor.setBrush(Qt::NoBrush);
-            pintor.setPen(QPen(*borde, 1));
-            const double r = std::max(0.0, radio - 0.5);
-            pintor.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-        }
-    };
-    // A box of a tab's or a control's height already makes enough spans to wake Qt's fill
-    // threads; a shorter one does not.
-    const QRect area = rect.toAlignedRect();
-    if (area.height() > 24)
-        enFranjas(pintor, area, int(std::ceil(radio)) + 1, area, dibujar);
-    else
-        dibujar();
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(relleno);
+    pintor.drawRoundedRect(rect, radio, radio);
+    if (borde) {
+        // A 1-pt stroke centred half a point inside the edge stays within the shape.
+        pintor.setBrush(Qt::NoBrush);
+        pintor.setPen(QPen(*borde, 1));
+        const double r = std::max(0.0, radio - 0.5);
+        pintor.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    }
     pintor.restore();
 }
 

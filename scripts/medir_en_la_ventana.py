@@ -79,7 +79,7 @@ def gesto(programa, *xdotool, tope=15.0):
     if PERFIL["carpeta"]:
         PERFIL["n"] += 1
         destino = os.path.join(PERFIL["carpeta"], "gesto-%03d.data" % PERFIL["n"])
-        perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "2000", "-t", str(programa.pid), "-o", destino],
+        perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "4000", "-t", str(programa.pid), "-o", destino],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
         hastaQuieto(programa.pid, tope=5)

@@ -356,6 +356,10 @@ void Mezcladora::paintEvent(QPaintEvent*)
             q.setFont(font());
             pintar(q, m);
         }
+        // On its opaque ground (whole pixels, at a whole pixel ratio) the picture is copied
+        // onto the window rather than blended: the mixer is drawn again on every analysis tab.
+        if (Fichas::hondo().actual().alpha() == 255 && escala == std::round(escala))
+            imagen = std::move(imagen).convertToFormat(QImage::Format_RGB32);
         ++dibujos_;
         if (dibujadas_.size() >= 4)
             dibujadas_.erase(dibujadas_.begin());

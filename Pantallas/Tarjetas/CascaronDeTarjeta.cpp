@@ -8,6 +8,7 @@
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -91,20 +92,28 @@ public:
     {
         const QString mostrado = talCual ? fuente : Dibujo::t(fuente);
         setTexto(TalCual{mostrado});
-        bool cortado = false;
-        dosLineas(mostrado, font(), anchoDeLinea, &cortado);
-        TextoPlano::ponerAyuda(*this, cortado ? mostrado : QString());
+        TextoPlano::ponerAyuda(*this, lineas(mostrado).second ? mostrado : QString());
     }
 
 protected:
-    QString mostrado(const QString& traducido) const override
-    {
-        bool cortado = false;
-        return dosLineas(traducido, font(), anchoDeLinea, &cortado);
-    }
+    QString mostrado(const QString& traducido) const override { return lineas(traducido).first; }
 
 private:
     static constexpr double anchoDeLinea = Tarjetas::ancho - 28;
+    // The lines of a text, and whether it was cut, kept for the texts this card showed in
+    // its font: the analysis tabs come back to theirs, and breaking one measures it whole.
+    std::pair<QString, bool> lineas(const QString& texto) const
+    {
+        const QString clave = font().key() + QChar(0x1f) + texto;
+        if (const auto hecho = lineas_.find(clave); hecho != lineas_.end())
+            return hecho->second;
+        if (lineas_.size() >= 16)
+            lineas_.clear();
+        bool cortado = false;
+        const QString partido = dosLineas(texto, font(), anchoDeLinea, &cortado);
+        return lineas_[clave] = {partido, cortado};
+    }
+    mutable std::map<QString, std::pair<QString, bool>> lineas_;
 };
 
 // The fold control: the shared clickable tile, never chosen, with a chevron turned half a
@@ -512,12 +521,14 @@ bool CascaronDeTarjeta::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void CascaronDeTarjeta::paintEvent(QPaintEvent*)
+void CascaronDeTarjeta::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    constexpr double radio = 11;
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
-    p.drawRoundedRect(r, 11, 11);
+    // The card is repainted whole whenever its content changes height.
+    Dibujo::enFranjas(p, rect(), int(radio) + 1, evento->rect(), [&] { p.drawRoundedRect(r, radio, radio); });
 }

@@ -25,6 +25,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -146,10 +147,22 @@ ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
 std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
 {
     std::map<QString, QRectF> r;
-    const auto visible = [this](QWidget* w) { return w->isVisibleTo(fila_) && !w->size().isEmpty(); };
-    for (QWidget* w : fila_->findChildren<QWidget*>()) {
-        if (!visible(w))
-            continue;
+    // The row's visible widgets, in the order `findChildren` gives them (a widget, then what
+    // it holds). What a hidden widget holds is not looked through: the analysis canvas keeps
+    // every graph once shown, with all its parts, hidden behind the chosen one.
+    std::vector<QWidget*> visibles;
+    const std::function<void(const QWidget*)> recorrer = [&](const QWidget* padre) {
+        for (QObject* hijo : padre->children()) {
+            auto* w = qobject_cast<QWidget*>(hijo);
+            if (!w || w->isHidden() || w->isWindow())
+                continue;
+            if (!w->size().isEmpty())
+                visibles.push_back(w);
+            recorrer(w);
+        }
+    };
+    recorrer(fila_);
+    for (QWidget* w : visibles) {
         const QString nombre = w->property(Tarjetas::kAncla).toString();
         if (!nombre.isEmpty())
             r[nombre] = QRectF(w->mapTo(fila_, QPoint(0, 0)), w->size());

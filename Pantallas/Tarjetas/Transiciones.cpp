@@ -131,8 +131,9 @@ namespace {
 constexpr int borde = 2 * desenfoque + int(radio) + 2;
 constexpr int lado = 2 * borde - 2 * desenfoque + 2;
 // The middle column and row laid side by side this many times, drawn as tiles: a picture
-// stretched from one pixel costs several times more to draw.
-constexpr int azulejo = 128;
+// stretched from one pixel costs several times more to draw. Under 96 rows, a tile is drawn
+// on the window's thread: taller, Qt's raster engine wakes its fill threads for it.
+constexpr int azulejo = 64;
 
 } // namespace
 
@@ -155,7 +156,7 @@ SombrasDeTarjeta::Muestra SombrasDeTarjeta::muestra(QSize tamano)
     return m;
 }
 
-bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano)
+bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano, bool medio)
 {
     const QSize cual(std::min(tamano.width(), lado), std::min(tamano.height(), lado));
     bool hecha = false;
@@ -189,7 +190,8 @@ bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano)
             const QPoint a = origen + QPoint(x.a, y.a);
             if (x.repetido() && y.repetido()) {
                 // The middle is one colour.
-                p.fillRect(QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
+                if (medio)
+                    p.fillRect(QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
             } else if (x.repetido()) {
                 for (int i = 0; i < x.largoA; i += azulejo)
                     p.drawImage(a + QPoint(i, 0), m.aLoAncho, QRect(0, y.desde, std::min(azulejo, x.largoA - i), y.largo));
@@ -210,6 +212,9 @@ SombraDeTarjeta::SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarj
     setObjectName(QStringLiteral("sombraDeTarjeta"));
     Accesible::soloDibujo(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A card that changes height (another analysis tab) repaints of its shadow only the foot
+    // that moves (see `seguir`), not its sides over what lies beside the card.
+    setAttribute(Qt::WA_StaticContents);
     setFocusPolicy(Qt::NoFocus);
     tarjeta_->installEventFilter(this);
     connect(tarjeta_, &QObject::destroyed, this, [this] {
@@ -236,8 +241,14 @@ void SombraDeTarjeta::seguir()
     // Each of these repaints all the shadow covers, even when it changes nothing.
     const QRect r = tarjeta_->geometry();
     const QRect marco = r.united(r.translated(0, caida).adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque));
-    if (geometry() != marco)
+    if (const QRect antes = geometry(); antes != marco) {
         setGeometry(marco);
+        // Taller or shorter in place, the shadow differs only in its foot: the rows of its
+        // bottom corners, where they were and where they are. (Rows it gains are painted
+        // anyway; those it loses are the parent's to paint.)
+        if (antes.topLeft() == marco.topLeft() && antes.width() == marco.width())
+            update(QRect(0, std::min(antes.height(), marco.height()) - borde, width(), borde));
+    }
     if (isHidden() != tarjeta_->isHidden())
         setVisible(!tarjeta_->isHidden());
     const QObjectList& hermanos = parentWidget()->children();
@@ -297,7 +308,9 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setOpacity(opacidad_);
-    hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano) ? 1 : 0;
+    // The cards shadowed here (and their pictures) are opaque panels but while they fade.
+    const bool tapado = !tarjeta_->graphicsEffect() && Fichas::panel().actual().alpha() == 255;
+    hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano, !tapado) ? 1 : 0;
 }
 
 Estela::Estela(QWidget* padre, const QList<QWidget*>& partes, std::shared_ptr<SombrasDeTarjeta> sombras)

@@ -37,8 +37,9 @@ public:
     // Where the shadow's picture starts from the card's top-left corner.
     static QPoint esquina();
     // Draws the shadow of a card of `tamano` whose top-left corner is at `tarjeta`; true
-    // when a picture had to be blurred for it.
-    bool dibujar(QPainter& p, QPoint tarjeta, QSize tamano);
+    // when a picture had to be blurred for it. `medio`: its middle too, which lies well
+    // inside the card and shows only through a card that is not opaque.
+    bool dibujar(QPainter& p, QPoint tarjeta, QSize tamano, bool medio = true);
 
 private:
     // The picture for a card of `tamano`, and its middle column and row side by side.

@@ -2,8 +2,9 @@
 
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
+#include <QEasingCurve>
 #include <QPainter>
-#include <QVariantAnimation>
+#include <QTimer>
 #include <QWidget>
 
 namespace Dibujo {
@@ -17,14 +18,21 @@ void pintarResaltado(QPainter& pintor, const QRectF& rect, double radio, double 
 
 } // namespace Dibujo
 
-FundidoDeResaltado::FundidoDeResaltado(QWidget* vista)
-    : QObject(vista), vista_(vista), animacion_(new QVariantAnimation(this))
+namespace {
+
+// A tint of a few percent shows no difference between a step of every frame and one of
+// every third of the way: the fade takes three steps over its 0.12 s, the view repainted
+// at each, and nothing wakes between them. (A coarse timer: the fades of the zone left and
+// the zone entered, started together, step in the same frame.)
+constexpr int duracion = 120;
+constexpr int pasos = 3;
+
+} // namespace
+
+FundidoDeResaltado::FundidoDeResaltado(QWidget* vista) : QObject(vista), vista_(vista), paso_(new QTimer(this))
 {
-    animacion_->setDuration(120);
-    animacion_->setEasingCurve(QEasingCurve::OutQuad);
-    animacion_->setStartValue(0.0);
-    animacion_->setEndValue(1.0);
-    connect(animacion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { avanzar(v.toDouble()); });
+    paso_->setInterval(duracion / pasos);
+    connect(paso_, &QTimer::timeout, this, &FundidoDeResaltado::avanzar);
 }
 
 void FundidoDeResaltado::ponerEncima(const QString& zona)
@@ -35,20 +43,18 @@ void FundidoDeResaltado::ponerEncima(const QString& zona)
     const double yaVa = zona == saliente_.zona ? saliente_.ahora : 0;
     saliente_ = {entrante_.zona, entrante_.ahora, 0, entrante_.ahora};
     entrante_ = {zona, yaVa, zona.isEmpty() ? 0.0 : 1.0, yaVa};
-    animacion_->stop();
-    pintado_ = 0;
-    animacion_->start();
+    pasos_ = 0;
+    paso_->start();
 }
 
-void FundidoDeResaltado::avanzar(double progreso)
+void FundidoDeResaltado::avanzar()
 {
+    ++pasos_;
+    const double progreso = QEasingCurve(QEasingCurve::OutQuad).valueForProgress(double(pasos_) / pasos);
     for (Tramo* t : {&entrante_, &saliente_})
         t->ahora = t->desde + (t->hasta - t->desde) * progreso;
-    // A tint of a few percent shows no difference between a step of every frame and one of
-    // every third of the way: the view is repainted at those and at the end only.
-    if (progreso < 1 && progreso - pintado_ < 0.3)
-        return;
-    pintado_ = progreso < 1 ? progreso : 0;
+    if (pasos_ >= pasos)
+        paso_->stop();
     vista_->update();
 }
 

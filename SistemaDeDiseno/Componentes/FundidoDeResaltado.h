@@ -9,7 +9,7 @@
 #include <QString>
 
 class QPainter;
-class QVariantAnimation;
+class QTimer;
 class QWidget;
 
 namespace Dibujo {
@@ -42,11 +42,12 @@ private:
         QString zona;
         double desde = 0, hasta = 0, ahora = 0;
     };
-    void avanzar(double progreso);
+    void avanzar();
 
     QWidget* vista_;
     Tramo entrante_;
     Tramo saliente_;
-    QVariantAnimation* animacion_;
-    double pintado_ = 0;  // how far the fade had got at its last repaint
+    // Wakes at each step of the fade only, not at every frame as an animation would.
+    QTimer* paso_;
+    int pasos_ = 0;  // steps taken since the fade began
 };

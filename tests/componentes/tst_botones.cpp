@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 #include "tests/Pulsar.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -331,6 +332,55 @@ private Q_SLOTS:
                                                 .arg(desde.x())
                                                 .arg(desde.y())));
         }
+    }
+
+    // A rounded box drawn in bands of rows (so that Qt's fill threads stay asleep) gives the
+    // very pixels it gives drawn at once, over a ground that shows any other blending: tall
+    // and short, a translucent fill with a border, off the pixel grid, a round radius.
+    void enFranjasDaLosMismosPuntos_data()
+    {
+        QTest::addColumn<QRectF>("caja");
+        QTest::addColumn<double>("radio");
+        QTest::addColumn<QColor>("relleno");
+        QTest::addColumn<bool>("conBorde");
+        QTest::newRow("tarjeta") << QRectF(0.5, 0.5, 299, 385) << 11.0 << QColor(255, 255, 255) << true;
+        QTest::newRow("pestaña") << QRectF(0, 0, 83, 30) << 6.0 << QColor(0, 0, 0, 14) << false;
+        QTest::newRow("fuera de la rejilla") << QRectF(3.3, 2.6, 140.2, 97.5) << 8.5 << QColor(40, 90, 200, 130) << true;
+        QTest::newRow("cápsula") << QRectF(1, 1, 7, 160) << 3.5 << QColor(200, 120, 0, 200) << false;
+    }
+    void enFranjasDaLosMismosPuntos()
+    {
+        QFETCH(QRectF, caja);
+        QFETCH(double, radio);
+        QFETCH(QColor, relleno);
+        QFETCH(bool, conBorde);
+        const QSize lado = caja.toAlignedRect().adjusted(0, 0, 4, 4).size();
+        QImage fondo(lado, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < fondo.height(); ++y)
+            for (int x = 0; x < fondo.width(); ++x)
+                fondo.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+        const std::optional<QColor> borde = conBorde ? std::optional(QColor(20, 20, 20, 90)) : std::nullopt;
+        QImage deUnaVez = fondo, enFranjas = fondo;
+        {
+            QPainter p(&deUnaVez);
+            // Clipped already, the painter draws the box at once.
+            p.setClipRect(deUnaVez.rect());
+            Dibujo::caja(p, caja, radio, relleno, borde);
+        }
+        {
+            QPainter p(&enFranjas);
+            int franjas = 0;
+            Dibujo::enFranjas(p, caja.toAlignedRect(), int(std::ceil(radio)) + 1, enFranjas.rect(), [&] {
+                ++franjas;
+                Dibujo::caja(p, caja, radio, relleno, borde);
+            });
+            QVERIFY(franjas > 1);
+        }
+        for (int y = 0; y < lado.height(); ++y)
+            for (int x = 0; x < lado.width(); ++x)
+                if (deUnaVez.pixel(x, y) != enFranjas.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 en vez de %4")
+                                         .arg(x).arg(y).arg(enFranjas.pixel(x, y), 8, 16).arg(deUnaVez.pixel(x, y), 8, 16)));
     }
 
     void tocable()

@@ -3,7 +3,8 @@
 // before, while nothing else changed), the option bar keeps the keys that still apply (and
 // makes anew a drop-down whose options changed), the
 // card's shadow is not blurred again, the card is drawn straight into
-// the window, and the frame around the canvas is not painted again.
+// the window, and the frame around the canvas is not painted again (of the right column,
+// under the edge of the card's shadow, only the rows by the shadow's foot).
 
 #include "Estudio.h"
 #include "Quietud.h"
@@ -12,6 +13,7 @@
 #include "tests/estudio/Analizable.h"
 #include "Pantallas/Analisis/GraficaClaridad.h"
 #include "Pantallas/Analisis/LienzoAnalisis.h"
+#include "Pantallas/Estudio/ColumnaDePanel.h"
 #include "Pantallas/Estudio/BarraDeActividad.h"
 #include "Pantallas/Estudio/BarraDeOpciones.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
@@ -411,6 +413,63 @@ private slots:
             QVERIFY(pinturas.quienes.contains(QStringLiteral("Mezcladora")));
         }
         QCOMPARE(mezcladora->dibujos(), dibujos);
+    }
+
+    // The measured sample's card changes height from one tab to another, and its shadow
+    // reaches over the edge of the right column. Of that column only the rows by the
+    // shadow's foot, which moves, are painted again: not the column's whole height beside
+    // the card, which its shadow covers the same before and after.
+    void laColumnaDerechaSoloSePintaAlPieDeLaSombra()
+    {
+        Estudio e(Ejemplos::casaReforma());
+        e.m().simularMediciones();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.m().simulando(), 60000);
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        auto* columna = e.ventana->findChild<ColumnaDerecha*>();
+        QVERIFY(colocador && columna && columna->isVisible());
+        // Each tab met once, so that what a switch paints is only what the switch changes.
+        const Pestana pestanas[] = {Pestana::claridad, Pestana::respuesta, Pestana::modos, Pestana::decaimiento};
+        for (const Pestana p : pestanas)
+            pulsarPestana(e, p);
+        struct Pintado : QObject {
+            QWidget* ventana;
+            QWidget* columna;
+            QRegion region;
+            bool eventFilter(QObject* objeto, QEvent* evento) override
+            {
+                if (evento->type() == QEvent::Paint && objeto->isWidgetType()) {
+                    auto* w = static_cast<QWidget*>(objeto);
+                    if (w == columna || columna->isAncestorOf(w))
+                        region += static_cast<QPaintEvent*>(evento)->region().translated(w->mapTo(ventana, QPoint(0, 0)));
+                }
+                return false;
+            }
+        };
+        int cambiosDeAlto = 0;
+        for (const Pestana p : pestanas) {
+            QVERIFY(colocador->tarjeta());
+            const QRect antes = colocador->tarjeta()->geometry();
+            const QRect sombra = sombraDe(*colocador)->geometry().translated(colocador->tarjeta()->parentWidget()->mapTo(e.ventana.get(), QPoint(0, 0)));
+            Pintado pintado;
+            pintado.ventana = e.ventana.get();
+            pintado.columna = columna;
+            qApp->installEventFilter(&pintado);
+            pulsarPestana(e, p);
+            qApp->removeEventFilter(&pintado);
+            const QRect despues = colocador->tarjeta()->geometry();
+            QVERIFY(sombra.intersects(QRect(columna->mapTo(e.ventana.get(), QPoint(0, 0)), columna->size())));
+            if (antes.height() == despues.height())
+                continue;
+            ++cambiosDeAlto;
+            // The shadow's foot: its bottom corners' rows, from a little above the shorter
+            // card's foot down.
+            const int pie = colocador->tarjeta()->parentWidget()->mapTo(e.ventana.get(), QPoint(0, std::min(antes.bottom(), despues.bottom()))).y() - 24;
+            QVERIFY2(pintado.region.isEmpty() || pintado.region.boundingRect().top() >= pie,
+                     qPrintable(QStringLiteral("rows from %1 painted, the foot begins at %2")
+                                    .arg(pintado.region.boundingRect().top()).arg(pie)));
+        }
+        QVERIFY(cambiosDeAlto > 0);
     }
 
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }

@@ -300,7 +300,7 @@ void ColocadorDeTarjeta::rehacer()
         delete estela;
         deslizarDesde(*lugarAnterior);
     } else {
-        aparecer();
+        aparecer(estela);
     }
 }
 
@@ -322,21 +322,27 @@ void ColocadorDeTarjeta::deslizarDesde(QPoint lugar)
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ColocadorDeTarjeta::aparecer()
+void ColocadorDeTarjeta::aparecer(bool tras)
 {
     auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_);
     if (!sombra)
         return;
     auto* a = cambioDe(tarjeta_, 0.0, 1.0);
-    connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra](const QVariant& v) {
+    // Over the picture of the card that went, which fades out meanwhile, the card fades by
+    // itself; elsewhere from pictures of the window's frame, arrow and all.
+    const bool conLaFlechita = !tras && sombra->aparecer({flechita_});
+    connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra, conLaFlechita](const QVariant& v) {
         // A tear-off drag that began meanwhile keeps the card all but invisible.
         if (modelo_.arrastrandoTarjeta())
             return;
         sombra->ponerOpacidad(v.toDouble());
-        flechita_->ponerOpacidad(v.toDouble());
+        if (!conLaFlechita)
+            flechita_->ponerOpacidad(v.toDouble());
     });
-    sombra->ponerOpacidad(0);
-    flechita_->ponerOpacidad(0);
+    if (!conLaFlechita) {
+        sombra->ponerOpacidad(0);
+        flechita_->ponerOpacidad(0);
+    }
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -3,11 +3,18 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 #include <QEvent>
 #include <QGraphicsEffect>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QVariantAnimation>
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace Tarjetas {
 
@@ -272,7 +279,16 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
 {
     if (valor == opacidad_)
         return;
+    const bool sube = valor > opacidad_;
     opacidad_ = valor;
+    if (aparicion_) {
+        if (sube) {
+            aparicion_->ponerOpacidad(valor);
+            return;
+        }
+        aparicion_->irse();
+        aparicion_ = nullptr;
+    }
     update();
     if (!tarjeta_)
         return;
@@ -289,6 +305,22 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
     fundido->ponerOpacidad(valor);
 }
 
+bool SombraDeTarjeta::aparecer(const QList<QWidget*>& tambien)
+{
+    if (aparicion_)
+        aparicion_->irse();
+    if (!tarjeta_ || !Aparicion::posible(parentWidget())) {
+        ponerOpacidad(0);
+        return false;
+    }
+    ponerOpacidad(1);
+    opacidad_ = 0;
+    QList<QWidget*> partes = tambien;
+    partes << this << tarjeta_.data();
+    aparicion_ = new Aparicion(parentWidget(), partes);
+    return true;
+}
+
 void SombraDeTarjeta::paintEvent(QPaintEvent*)
 {
     ++dibujos_;
@@ -296,7 +328,8 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
     if (tamano.isEmpty())
         return;
     QPainter p(this);
-    p.setOpacity(opacidad_);
+    // Under an appearance the shadow is drawn whole: its picture fades it.
+    p.setOpacity(aparicion_ ? 1.0 : opacidad_);
     hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano) ? 1 : 0;
 }
 
@@ -343,6 +376,187 @@ void Estela::irse()
 void Estela::paintEvent(QPaintEvent*)
 {
     QPainter(this).drawPixmap(0, 0, foto_);
+}
+
+// The memory of the two pictures, touched once by a worker as the appearance starts: fresh
+// memory costs the thread that first writes it a fault a page (tens of microseconds each
+// on some machines), which the window's thread then does not pay.
+struct Aparicion::Reserva {
+    std::mutex cerrojo;
+    std::vector<uchar> bytes[2];
+    bool lista = false;
+};
+
+// Right under the appearance's parts: takes the picture of what lies under them.
+class Aparicion::Calco : public QWidget {
+public:
+    Calco(QWidget* padre, Aparicion& aparicion) : QWidget(padre), aparicion_(aparicion)
+    {
+        setObjectName(QStringLiteral("calcoDeAparicion"));
+        Accesible::soloDibujo(this);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    bool hecho = false;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override
+    {
+        if (hecho)
+            return;
+        QPainter p(this);
+        hecho = aparicion_.calcar(p, evento->region(), 0);
+    }
+
+private:
+    Aparicion& aparicion_;
+};
+
+bool Aparicion::posible(const QWidget* padre)
+{
+    if (!padre || !padre->window()->isVisible())
+        return false;
+    const qreal escala = padre->devicePixelRatioF();
+    return escala == std::floor(escala);
+}
+
+Aparicion::Aparicion(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("aparicionDeTarjeta"));
+    Accesible::soloDibujo(this);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    QRect marco;
+    QWidget* abajo = nullptr;
+    const QObjectList& hermanos = padre->children();
+    for (QWidget* w : partes) {
+        if (!w || w->parentWidget() != padre || w->isHidden())
+            continue;
+        partes_ << w;
+        marco |= w->geometry();
+        w->installEventFilter(this);
+        if (!abajo || hermanos.indexOf(w) < hermanos.indexOf(abajo))
+            abajo = w;
+    }
+    setGeometry(marco);
+    // Four bytes a pixel, as the window's picture has at a whole scale.
+    const qreal escala = padre->devicePixelRatioF();
+    const size_t bytes = size_t(std::ceil(marco.width() * escala)) * size_t(std::ceil(marco.height() * escala)) * 4;
+    reserva_ = std::make_shared<Reserva>();
+    QThreadPool::globalInstance()->start([reserva = reserva_, bytes] {
+        std::vector<uchar> a(bytes), b(bytes);
+        const std::lock_guard<std::mutex> cerrado(reserva->cerrojo);
+        reserva->bytes[0] = std::move(a);
+        reserva->bytes[1] = std::move(b);
+        reserva->lista = true;
+    });
+    calco_ = new Calco(padre, *this);
+    calco_->setGeometry(marco);
+    if (abajo)
+        calco_->stackUnder(abajo);
+    calco_->show();
+    show();
+    raise();
+}
+
+bool Aparicion::calcar(QPainter& p, const QRegion& pintada, int cual)
+{
+    // Only a frame that drew all of it gives a whole picture.
+    if (!QRegion(rect()).subtracted(pintada).isEmpty())
+        return false;
+    const QPaintEngine* motor = p.paintEngine();
+    const QPaintDevice* lienzo = motor ? motor->paintDevice() : nullptr;
+    if (!lienzo || lienzo->devType() != QInternal::Image)
+        return false;
+    const auto* imagen = static_cast<const QImage*>(lienzo);
+    const QRect donde = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
+
+    if (!imagen->rect().contains(donde))
+        return false;
+    QImage& en = fotos_[cual];
+    {
+        const std::lock_guard<std::mutex> cerrado(reserva_->cerrojo);
+        std::vector<uchar>& bytes = reserva_->bytes[cual];
+        const qsizetype linea = qsizetype(donde.width()) * 4;
+        if (reserva_->lista && imagen->depth() == 32 && bytes.size() >= size_t(linea) * size_t(donde.height())) {
+            en = QImage(bytes.data(), donde.width(), donde.height(), linea, imagen->format());
+            for (int y = 0; y < donde.height(); ++y)
+                std::memcpy(en.scanLine(y), imagen->constScanLine(donde.y() + y) + qsizetype(donde.x()) * 4, size_t(linea));
+        } else {
+            en = imagen->copy(donde);
+        }
+    }
+    en.setDevicePixelRatio(imagen->devicePixelRatio());
+    return true;
+}
+
+void Aparicion::paintEvent(QPaintEvent* evento)
+{
+    QPainter p(this);
+    if (!fundiendo_ && calco_) {
+        // The window's first frame with the parts on it: what it drew under them and with
+        // them, then what lies under them is shown.
+        if (!calco_->hecho || !calcar(p, evento->region(), 1)) {
+            if (calco_->hecho)
+                QMetaObject::invokeMethod(this, &Aparicion::irse, Qt::QueuedConnection);
+            return;
+        }
+        fundiendo_ = true;
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        calco_->deleteLater();
+        calco_ = nullptr;
+    }
+    if (!fundiendo_)
+        return;
+    p.drawImage(QPoint(), fotos_[0]);
+    p.setOpacity(opacidad_);
+    p.drawImage(QPoint(), fotos_[1]);
+}
+
+void Aparicion::ponerOpacidad(double valor)
+{
+    if (valor == opacidad_)
+        return;
+    opacidad_ = valor;
+    if (opacidad_ >= 1) {
+        irse();
+        return;
+    }
+    if (fundiendo_)
+        update();
+}
+
+void Aparicion::irse()
+{
+    if (calco_) {
+        calco_->deleteLater();
+        calco_ = nullptr;
+    }
+    for (const QPointer<QWidget>& w : partes_)
+        if (w)
+            w->removeEventFilter(this);
+    hide();
+    deleteLater();
+}
+
+bool Aparicion::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        if (isVisible())
+            irse();
+        break;
+    case QEvent::ZOrderChange:
+        // A part raised over it would show through whole.
+        if (parentWidget() && parentWidget()->children().indexOf(objeto) > parentWidget()->children().indexOf(this))
+            raise();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 } // namespace Tarjetas

@@ -3,11 +3,13 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -268,6 +270,9 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setWidgetResizable(true);
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The thin bar from the start, not once the card is on screen: the first frame shows
+    // the body at the width it keeps.
+    BarraFina::ajustar(cuerpo_);
     cuerpo_->viewport()->setAutoFillBackground(false);
     ponerCuerpo(contenido);
     columna->addWidget(cuerpo_);
@@ -519,5 +524,5 @@ void CascaronDeTarjeta::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
-    p.drawRoundedRect(r, 11, 11);
+    EnFranjas::dibujar(p, r, [&] { p.drawRoundedRect(r, 11, 11); });
 }

@@ -280,6 +280,12 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->installEventFilter(this);
     new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_);
     tarjeta_->show();
+    // Its parts posted layout requests as they were put together: answered after the first
+    // paint, they would lay the card out and paint it again, and a card fading in would
+    // fade from a picture of it laid out half. A part laid out posts one for the part
+    // around it (the body's scroll area places its bar last): a few rounds.
+    for (int ronda = 0; ronda < 3; ++ronda)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     Tarjetas::alFrente(tarjeta_);
     // Made after the rest of the window, the card would come last in the Tab order; it
     // comes right after the plan it lies over, else after the canvas.

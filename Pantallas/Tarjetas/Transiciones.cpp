@@ -1,6 +1,7 @@
 #include "Pantallas/Tarjetas/Transiciones.h"
 
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QPaintEngine>
@@ -138,8 +139,10 @@ namespace {
 constexpr int borde = 2 * desenfoque + int(radio) + 2;
 constexpr int lado = 2 * borde - 2 * desenfoque + 2;
 // The middle column and row laid side by side this many times, drawn as tiles: a picture
-// stretched from one pixel costs several times more to draw.
+// stretched from one pixel costs several times more to draw. Rows are fewer: a tile of many
+// rows is drawn on the raster engine's threads (see EnFranjas).
 constexpr int azulejo = 128;
+constexpr int filasDeAzulejo = 30;
 
 } // namespace
 
@@ -154,8 +157,8 @@ SombrasDeTarjeta::Muestra SombrasDeTarjeta::muestra(QSize tamano)
                         reinterpret_cast<const QRgb*>(i.constScanLine(y))[borde]);
     }
     if (i.height() > 2 * borde) {
-        m.aLoAlto = QImage(i.width(), azulejo, i.format());
-        for (int y = 0; y < azulejo; ++y)
+        m.aLoAlto = QImage(i.width(), filasDeAzulejo, i.format());
+        for (int y = 0; y < filasDeAzulejo; ++y)
             std::copy_n(reinterpret_cast<const QRgb*>(i.constScanLine(borde)), i.width(),
                         reinterpret_cast<QRgb*>(m.aLoAlto.scanLine(y)));
     }
@@ -196,13 +199,14 @@ bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano)
             const QPoint a = origen + QPoint(x.a, y.a);
             if (x.repetido() && y.repetido()) {
                 // The middle is one colour.
-                p.fillRect(QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
+                EnFranjas::rellenar(p, QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
             } else if (x.repetido()) {
                 for (int i = 0; i < x.largoA; i += azulejo)
                     p.drawImage(a + QPoint(i, 0), m.aLoAncho, QRect(0, y.desde, std::min(azulejo, x.largoA - i), y.largo));
             } else if (y.repetido()) {
-                for (int i = 0; i < y.largoA; i += azulejo)
-                    p.drawImage(a + QPoint(0, i), m.aLoAlto, QRect(x.desde, 0, x.largo, std::min(azulejo, y.largoA - i)));
+                for (int i = 0; i < y.largoA; i += filasDeAzulejo)
+                    p.drawImage(a + QPoint(0, i), m.aLoAlto,
+                                QRect(x.desde, 0, x.largo, std::min(filasDeAzulejo, y.largoA - i)));
             } else {
                 p.drawImage(a, m.imagen, QRect(x.desde, y.desde, x.largo, y.largo));
             }
@@ -281,13 +285,13 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
         return;
     const bool sube = valor > opacidad_;
     opacidad_ = valor;
-    if (aparicion_) {
+    if (llegada_) {
         if (sube) {
-            aparicion_->ponerOpacidad(valor);
+            llegada_->ponerOpacidad(valor);
             return;
         }
-        aparicion_->irse();
-        aparicion_ = nullptr;
+        llegada_->irse();
+        llegada_ = nullptr;
     }
     update();
     if (!tarjeta_)
@@ -307,9 +311,9 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
 
 bool SombraDeTarjeta::aparecer(const QList<QWidget*>& tambien)
 {
-    if (aparicion_)
-        aparicion_->irse();
-    if (!tarjeta_ || !Aparicion::posible(parentWidget())) {
+    if (llegada_)
+        llegada_->irse();
+    if (!tarjeta_ || !Llegada::posible(parentWidget())) {
         ponerOpacidad(0);
         return false;
     }
@@ -317,7 +321,7 @@ bool SombraDeTarjeta::aparecer(const QList<QWidget*>& tambien)
     opacidad_ = 0;
     QList<QWidget*> partes = tambien;
     partes << this << tarjeta_.data();
-    aparicion_ = new Aparicion(parentWidget(), partes);
+    llegada_ = new Llegada(parentWidget(), partes);
     return true;
 }
 
@@ -329,7 +333,7 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     // Under an appearance the shadow is drawn whole: its picture fades it.
-    p.setOpacity(aparicion_ ? 1.0 : opacidad_);
+    p.setOpacity(llegada_ ? 1.0 : opacidad_);
     hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano) ? 1 : 0;
 }
 
@@ -378,21 +382,21 @@ void Estela::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, foto_);
 }
 
-// The memory of the two pictures, touched once by a worker as the appearance starts: fresh
-// memory costs the thread that first writes it a fault a page (tens of microseconds each
-// on some machines), which the window's thread then does not pay.
-struct Aparicion::Reserva {
+// The memory of the two pictures, touched once by a worker as the card comes: fresh memory
+// costs the thread that first writes it a fault a page (tens of microseconds each on some
+// machines), which the window's thread then does not pay.
+struct Llegada::Reserva {
     std::mutex cerrojo;
     std::vector<uchar> bytes[2];
     bool lista = false;
 };
 
-// Right under the appearance's parts: takes the picture of what lies under them.
-class Aparicion::Calco : public QWidget {
+// Right under the parts: takes the picture of what lies under them.
+class Llegada::Calco : public QWidget {
 public:
-    Calco(QWidget* padre, Aparicion& aparicion) : QWidget(padre), aparicion_(aparicion)
+    Calco(QWidget* padre, Llegada& llegada) : QWidget(padre), llegada_(llegada)
     {
-        setObjectName(QStringLiteral("calcoDeAparicion"));
+        setObjectName(QStringLiteral("calcoDeLlegada"));
         Accesible::soloDibujo(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -405,14 +409,14 @@ protected:
         if (hecho)
             return;
         QPainter p(this);
-        hecho = aparicion_.calcar(p, evento->region(), 0);
+        hecho = llegada_.calcar(p, evento->region(), 0);
     }
 
 private:
-    Aparicion& aparicion_;
+    Llegada& llegada_;
 };
 
-bool Aparicion::posible(const QWidget* padre)
+bool Llegada::posible(const QWidget* padre)
 {
     if (!padre || !padre->window()->isVisible())
         return false;
@@ -420,28 +424,24 @@ bool Aparicion::posible(const QWidget* padre)
     return escala == std::floor(escala);
 }
 
-Aparicion::Aparicion(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre)
+Llegada::Llegada(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre)
 {
-    setObjectName(QStringLiteral("aparicionDeTarjeta"));
+    setObjectName(QStringLiteral("llegadaDeTarjeta"));
     Accesible::soloDibujo(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    QRect marco;
-    QWidget* abajo = nullptr;
-    const QObjectList& hermanos = padre->children();
     for (QWidget* w : partes) {
         if (!w || w->parentWidget() != padre || w->isHidden())
             continue;
         partes_ << w;
-        marco |= w->geometry();
         w->installEventFilter(this);
-        if (!abajo || hermanos.indexOf(w) < hermanos.indexOf(abajo))
-            abajo = w;
+        for (QWidget* dentro : w->findChildren<QWidget*>())
+            dentro->installEventFilter(this);
     }
-    setGeometry(marco);
+    calcarOtraVez();
     // Four bytes a pixel, as the window's picture has at a whole scale.
     const qreal escala = padre->devicePixelRatioF();
-    const size_t bytes = size_t(std::ceil(marco.width() * escala)) * size_t(std::ceil(marco.height() * escala)) * 4;
+    const size_t bytes = size_t(std::ceil(width() * escala)) * size_t(std::ceil(height() * escala)) * 4;
     reserva_ = std::make_shared<Reserva>();
     QThreadPool::globalInstance()->start([reserva = reserva_, bytes] {
         std::vector<uchar> a(bytes), b(bytes);
@@ -450,16 +450,37 @@ Aparicion::Aparicion(QWidget* padre, const QList<QWidget*>& partes) : QWidget(pa
         reserva->bytes[1] = std::move(b);
         reserva->lista = true;
     });
-    calco_ = new Calco(padre, *this);
-    calco_->setGeometry(marco);
-    if (abajo)
-        calco_->stackUnder(abajo);
-    calco_->show();
     show();
     raise();
 }
 
-bool Aparicion::calcar(QPainter& p, const QRegion& pintada, int cual)
+void Llegada::calcarOtraVez()
+{
+    QRect marco;
+    QWidget* abajo = nullptr;
+    const QObjectList& hermanos = parentWidget()->children();
+    for (const QPointer<QWidget>& w : partes_)
+        if (w) {
+            marco |= w->geometry();
+            if (!abajo || hermanos.indexOf(w) < hermanos.indexOf(abajo))
+                abajo = w;
+        }
+    setGeometry(marco);
+    // Until the pictures are taken again the window draws what lies under, then the parts.
+    fundiendo_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (!calco_)
+        calco_ = new Calco(parentWidget(), *this);
+    calco_->hecho = false;
+    calco_->setGeometry(marco);
+    if (abajo)
+        calco_->stackUnder(abajo);
+    calco_->show();
+    calco_->update();
+    update();
+}
+
+bool Llegada::calcar(QPainter& p, const QRegion& pintada, int cual)
 {
     // Only a frame that drew all of it gives a whole picture.
     if (!QRegion(rect()).subtracted(pintada).isEmpty())
@@ -470,7 +491,6 @@ bool Aparicion::calcar(QPainter& p, const QRegion& pintada, int cual)
         return false;
     const auto* imagen = static_cast<const QImage*>(lienzo);
     const QRect donde = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
-
     if (!imagen->rect().contains(donde))
         return false;
     QImage& en = fotos_[cual];
@@ -490,30 +510,29 @@ bool Aparicion::calcar(QPainter& p, const QRegion& pintada, int cual)
     return true;
 }
 
-void Aparicion::paintEvent(QPaintEvent* evento)
+void Llegada::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
-    if (!fundiendo_ && calco_) {
-        // The window's first frame with the parts on it: what it drew under them and with
-        // them, then what lies under them is shown.
-        if (!calco_->hecho || !calcar(p, evento->region(), 1)) {
-            if (calco_->hecho)
-                QMetaObject::invokeMethod(this, &Aparicion::irse, Qt::QueuedConnection);
+    if (!fundiendo_) {
+        // The first whole frame with the parts on it: what it drew under them and with
+        // them; from then on the parts fade in over what lay under them.
+        if (!calco_ || !calco_->hecho || !calcar(p, evento->region(), 1))
             return;
-        }
         fundiendo_ = true;
+        ++tomas_;
         setAttribute(Qt::WA_OpaquePaintEvent);
         calco_->deleteLater();
         calco_ = nullptr;
     }
-    if (!fundiendo_)
-        return;
+    // What lies under is copied as it is, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(), fotos_[0]);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setOpacity(opacidad_);
     p.drawImage(QPoint(), fotos_[1]);
 }
 
-void Aparicion::ponerOpacidad(double valor)
+void Llegada::ponerOpacidad(double valor)
 {
     if (valor == opacidad_)
         return;
@@ -526,37 +545,50 @@ void Aparicion::ponerOpacidad(double valor)
         update();
 }
 
-void Aparicion::irse()
+void Llegada::irse()
 {
     if (calco_) {
         calco_->deleteLater();
         calco_ = nullptr;
     }
     for (const QPointer<QWidget>& w : partes_)
-        if (w)
+        if (w) {
             w->removeEventFilter(this);
+            for (QWidget* dentro : w->findChildren<QWidget*>())
+                dentro->removeEventFilter(this);
+        }
     hide();
     deleteLater();
 }
 
-bool Aparicion::eventFilter(QObject* objeto, QEvent* evento)
+bool Llegada::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (isHidden())
+        return false;
+    const bool parte = std::any_of(partes_.begin(), partes_.end(), [objeto](const QPointer<QWidget>& w) { return w == objeto; });
     switch (evento->type()) {
+    case QEvent::Hide:
+        if (parte) {
+            irse();
+            break;
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Hide:
-        if (isVisible())
-            irse();
+    case QEvent::Show:
+        // The pictures no longer show the parts as they are: taken again with the next frame.
+        if (parte || fundiendo_)
+            calcarOtraVez();
         break;
     case QEvent::ZOrderChange:
         // A part raised over it would show through whole.
-        if (parentWidget() && parentWidget()->children().indexOf(objeto) > parentWidget()->children().indexOf(this))
+        if (parte && parentWidget()->children().indexOf(objeto) > parentWidget()->children().indexOf(this))
             raise();
         break;
     default:
         break;
     }
-    return QWidget::eventFilter(objeto, evento);
+    return false;
 }
 
 } // namespace Tarjetas

@@ -306,7 +306,7 @@ void ColocadorDeTarjeta::rehacer()
         delete estela;
         deslizarDesde(*lugarAnterior);
     } else {
-        aparecer(estela);
+        aparecer(!estela.isNull());
     }
 }
 

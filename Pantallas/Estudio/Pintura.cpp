@@ -2,6 +2,7 @@
 
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 
 #include "Dominio/Comun/Idioma.h"
 #include "SistemaDeDiseno/Apariencia.h"
@@ -61,8 +62,9 @@ void filete(QPainter& p, const QRectF& r, Qt::Edge borde, const QColor& color)
     switch (borde) {
     case Qt::TopEdge: p.fillRect(QRectF(r.left(), r.top(), r.width(), 1), color); break;
     case Qt::BottomEdge: p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), color); break;
-    case Qt::LeftEdge: p.fillRect(QRectF(r.left(), r.top(), 1, r.height()), color); break;
-    case Qt::RightEdge: p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), color); break;
+    // A column's hairline is as tall as the column.
+    case Qt::LeftEdge: EnFranjas::rellenar(p, QRectF(r.left(), r.top(), 1, r.height()), color); break;
+    case Qt::RightEdge: EnFranjas::rellenar(p, QRectF(r.right() - 1, r.top(), 1, r.height()), color); break;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -277,6 +278,9 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setWidgetResizable(true);
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The thin bar from the start, not once the card is on screen: the first frame shows
+    // the body at the width it keeps.
+    BarraFina::ajustar(cuerpo_);
     cuerpo_->viewport()->setAutoFillBackground(false);
     ponerCuerpo(contenido);
     columna->addWidget(cuerpo_);
@@ -530,5 +534,5 @@ void CascaronDeTarjeta::paintEvent(QPaintEvent* evento)
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
     // The card is repainted whole whenever its content changes height.
-    Dibujo::enFranjas(p, rect(), int(radio) + 1, evento->rect(), [&] { p.drawRoundedRect(r, radio, radio); });
+    EnFranjas::conCurvas(p, rect(), int(radio) + 1, evento->rect(), [&] { p.drawRoundedRect(r, radio, radio); });
 }

@@ -293,6 +293,12 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->installEventFilter(this);
     new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_);
     tarjeta_->show();
+    // Its parts posted layout requests as they were put together: answered after the first
+    // paint, they would lay the card out and paint it again, and a card fading in would
+    // fade from a picture of it laid out half. A part laid out posts one for the part
+    // around it (the body's scroll area places its bar last): a few rounds.
+    for (int ronda = 0; ronda < 3; ++ronda)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     Tarjetas::alFrente(tarjeta_);
     // Made after the rest of the window, the card would come last in the Tab order; it
     // comes right after the plan it lies over, else after the canvas.
@@ -313,7 +319,7 @@ void ColocadorDeTarjeta::rehacer()
         delete estela;
         deslizarDesde(*lugarAnterior);
     } else {
-        aparecer();
+        aparecer(!estela.isNull());
     }
 }
 
@@ -335,21 +341,27 @@ void ColocadorDeTarjeta::deslizarDesde(QPoint lugar)
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ColocadorDeTarjeta::aparecer()
+void ColocadorDeTarjeta::aparecer(bool tras)
 {
     auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_);
     if (!sombra)
         return;
     auto* a = cambioDe(tarjeta_, 0.0, 1.0);
-    connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra](const QVariant& v) {
+    // Over the picture of the card that went, which fades out meanwhile, the card fades by
+    // itself; elsewhere from pictures of the window's frame, arrow and all.
+    const bool conLaFlechita = !tras && sombra->aparecer({flechita_});
+    connect(a, &QVariantAnimation::valueChanged, sombra, [this, sombra, conLaFlechita](const QVariant& v) {
         // A tear-off drag that began meanwhile keeps the card all but invisible.
         if (modelo_.arrastrandoTarjeta())
             return;
         sombra->ponerOpacidad(v.toDouble());
-        flechita_->ponerOpacidad(v.toDouble());
+        if (!conLaFlechita)
+            flechita_->ponerOpacidad(v.toDouble());
     });
-    sombra->ponerOpacidad(0);
-    flechita_->ponerOpacidad(0);
+    if (!conLaFlechita) {
+        sombra->ponerOpacidad(0);
+        flechita_->ponerOpacidad(0);
+    }
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

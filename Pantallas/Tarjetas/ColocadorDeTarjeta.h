@@ -87,8 +87,9 @@ private:
     void avisarALosPlanos();
     // A new object of the same kind: the card slides there from where it stood.
     void deslizarDesde(QPoint lugar);
-    // A new card fades in with its arrow.
-    void aparecer();
+    // A new card fades in with its arrow; over what lies under it unless the picture of
+    // the card that went (`tras`) fades out there too.
+    void aparecer(bool tras);
     void moverFlechita();
     // Whether the insulation canvas, which docks its own card, is on screen.
     bool lienzoProALaVista() const;

@@ -1,13 +1,21 @@
 #include "Pantallas/Tarjetas/Transiciones.h"
 
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 #include <QEvent>
 #include <QGraphicsEffect>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QVariantAnimation>
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace Tarjetas {
 
@@ -131,9 +139,10 @@ namespace {
 constexpr int borde = 2 * desenfoque + int(radio) + 2;
 constexpr int lado = 2 * borde - 2 * desenfoque + 2;
 // The middle column and row laid side by side this many times, drawn as tiles: a picture
-// stretched from one pixel costs several times more to draw. Under 96 rows, a tile is drawn
-// on the window's thread: taller, Qt's raster engine wakes its fill threads for it.
-constexpr int azulejo = 64;
+// stretched from one pixel costs several times more to draw. Rows are fewer: a tile of many
+// rows is drawn on the raster engine's threads (see EnFranjas).
+constexpr int azulejo = 128;
+constexpr int filasDeAzulejo = 30;
 
 } // namespace
 
@@ -148,8 +157,8 @@ SombrasDeTarjeta::Muestra SombrasDeTarjeta::muestra(QSize tamano)
                         reinterpret_cast<const QRgb*>(i.constScanLine(y))[borde]);
     }
     if (i.height() > 2 * borde) {
-        m.aLoAlto = QImage(i.width(), azulejo, i.format());
-        for (int y = 0; y < azulejo; ++y)
+        m.aLoAlto = QImage(i.width(), filasDeAzulejo, i.format());
+        for (int y = 0; y < filasDeAzulejo; ++y)
             std::copy_n(reinterpret_cast<const QRgb*>(i.constScanLine(borde)), i.width(),
                         reinterpret_cast<QRgb*>(m.aLoAlto.scanLine(y)));
     }
@@ -191,13 +200,14 @@ bool SombrasDeTarjeta::dibujar(QPainter& p, QPoint tarjeta, QSize tamano, bool m
             if (x.repetido() && y.repetido()) {
                 // The middle is one colour.
                 if (medio)
-                    p.fillRect(QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
+                    EnFranjas::rellenar(p, QRect(a, QSize(x.largoA, y.largoA)), QColor::fromRgba(m.imagen.pixel(borde, borde)));
             } else if (x.repetido()) {
                 for (int i = 0; i < x.largoA; i += azulejo)
                     p.drawImage(a + QPoint(i, 0), m.aLoAncho, QRect(0, y.desde, std::min(azulejo, x.largoA - i), y.largo));
             } else if (y.repetido()) {
-                for (int i = 0; i < y.largoA; i += azulejo)
-                    p.drawImage(a + QPoint(0, i), m.aLoAlto, QRect(x.desde, 0, x.largo, std::min(azulejo, y.largoA - i)));
+                for (int i = 0; i < y.largoA; i += filasDeAzulejo)
+                    p.drawImage(a + QPoint(0, i), m.aLoAlto,
+                                QRect(x.desde, 0, x.largo, std::min(filasDeAzulejo, y.largoA - i)));
             } else {
                 p.drawImage(a, m.imagen, QRect(x.desde, y.desde, x.largo, y.largo));
             }
@@ -283,7 +293,16 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
 {
     if (valor == opacidad_)
         return;
+    const bool sube = valor > opacidad_;
     opacidad_ = valor;
+    if (llegada_) {
+        if (sube) {
+            llegada_->ponerOpacidad(valor);
+            return;
+        }
+        llegada_->irse();
+        llegada_ = nullptr;
+    }
     update();
     if (!tarjeta_)
         return;
@@ -300,6 +319,22 @@ void SombraDeTarjeta::ponerOpacidad(double valor)
     fundido->ponerOpacidad(valor);
 }
 
+bool SombraDeTarjeta::aparecer(const QList<QWidget*>& tambien)
+{
+    if (llegada_)
+        llegada_->irse();
+    if (!tarjeta_ || !Llegada::posible(parentWidget())) {
+        ponerOpacidad(0);
+        return false;
+    }
+    ponerOpacidad(1);
+    opacidad_ = 0;
+    QList<QWidget*> partes = tambien;
+    partes << this << tarjeta_.data();
+    llegada_ = new Llegada(parentWidget(), partes);
+    return true;
+}
+
 void SombraDeTarjeta::paintEvent(QPaintEvent*)
 {
     ++dibujos_;
@@ -307,7 +342,8 @@ void SombraDeTarjeta::paintEvent(QPaintEvent*)
     if (tamano.isEmpty())
         return;
     QPainter p(this);
-    p.setOpacity(opacidad_);
+    // Under an appearance the shadow is drawn whole: its picture fades it.
+    p.setOpacity(llegada_ ? 1.0 : opacidad_);
     // The cards shadowed here (and their pictures) are opaque panels but while they fade.
     const bool tapado = !tarjeta_->graphicsEffect() && Fichas::panel().actual().alpha() == 255;
     hechas_ += sombras_->dibujar(p, tarjeta_->pos() - pos(), tamano, !tapado) ? 1 : 0;
@@ -356,6 +392,215 @@ void Estela::irse()
 void Estela::paintEvent(QPaintEvent*)
 {
     QPainter(this).drawPixmap(0, 0, foto_);
+}
+
+// The memory of the two pictures, touched once by a worker as the card comes: fresh memory
+// costs the thread that first writes it a fault a page (tens of microseconds each on some
+// machines), which the window's thread then does not pay.
+struct Llegada::Reserva {
+    std::mutex cerrojo;
+    std::vector<uchar> bytes[2];
+    bool lista = false;
+};
+
+// Right under the parts: takes the picture of what lies under them.
+class Llegada::Calco : public QWidget {
+public:
+    Calco(QWidget* padre, Llegada& llegada) : QWidget(padre), llegada_(llegada)
+    {
+        setObjectName(QStringLiteral("calcoDeLlegada"));
+        Accesible::soloDibujo(this);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    bool hecho = false;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override
+    {
+        if (hecho)
+            return;
+        QPainter p(this);
+        hecho = llegada_.calcar(p, evento->region(), 0);
+    }
+
+private:
+    Llegada& llegada_;
+};
+
+bool Llegada::posible(const QWidget* padre)
+{
+    if (!padre || !padre->window()->isVisible())
+        return false;
+    const qreal escala = padre->devicePixelRatioF();
+    return escala == std::floor(escala);
+}
+
+Llegada::Llegada(QWidget* padre, const QList<QWidget*>& partes) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("llegadaDeTarjeta"));
+    Accesible::soloDibujo(this);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : partes) {
+        if (!w || w->parentWidget() != padre || w->isHidden())
+            continue;
+        partes_ << w;
+        w->installEventFilter(this);
+        for (QWidget* dentro : w->findChildren<QWidget*>())
+            dentro->installEventFilter(this);
+    }
+    calcarOtraVez();
+    // Four bytes a pixel, as the window's picture has at a whole scale.
+    const qreal escala = padre->devicePixelRatioF();
+    const size_t bytes = size_t(std::ceil(width() * escala)) * size_t(std::ceil(height() * escala)) * 4;
+    reserva_ = std::make_shared<Reserva>();
+    QThreadPool::globalInstance()->start([reserva = reserva_, bytes] {
+        std::vector<uchar> a(bytes), b(bytes);
+        const std::lock_guard<std::mutex> cerrado(reserva->cerrojo);
+        reserva->bytes[0] = std::move(a);
+        reserva->bytes[1] = std::move(b);
+        reserva->lista = true;
+    });
+    show();
+    raise();
+}
+
+void Llegada::calcarOtraVez()
+{
+    QRect marco;
+    QWidget* abajo = nullptr;
+    const QObjectList& hermanos = parentWidget()->children();
+    for (const QPointer<QWidget>& w : partes_)
+        if (w) {
+            marco |= w->geometry();
+            if (!abajo || hermanos.indexOf(w) < hermanos.indexOf(abajo))
+                abajo = w;
+        }
+    setGeometry(marco);
+    // Until the pictures are taken again the window draws what lies under, then the parts.
+    fundiendo_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (!calco_)
+        calco_ = new Calco(parentWidget(), *this);
+    calco_->hecho = false;
+    calco_->setGeometry(marco);
+    if (abajo)
+        calco_->stackUnder(abajo);
+    calco_->show();
+    calco_->update();
+    update();
+}
+
+bool Llegada::calcar(QPainter& p, const QRegion& pintada, int cual)
+{
+    // Only a frame that drew all of it gives a whole picture.
+    if (!QRegion(rect()).subtracted(pintada).isEmpty())
+        return false;
+    const QPaintEngine* motor = p.paintEngine();
+    const QPaintDevice* lienzo = motor ? motor->paintDevice() : nullptr;
+    if (!lienzo || lienzo->devType() != QInternal::Image)
+        return false;
+    const auto* imagen = static_cast<const QImage*>(lienzo);
+    const QRect donde = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
+    if (!imagen->rect().contains(donde))
+        return false;
+    QImage& en = fotos_[cual];
+    {
+        const std::lock_guard<std::mutex> cerrado(reserva_->cerrojo);
+        std::vector<uchar>& bytes = reserva_->bytes[cual];
+        const qsizetype linea = qsizetype(donde.width()) * 4;
+        if (reserva_->lista && imagen->depth() == 32 && bytes.size() >= size_t(linea) * size_t(donde.height())) {
+            en = QImage(bytes.data(), donde.width(), donde.height(), linea, imagen->format());
+            for (int y = 0; y < donde.height(); ++y)
+                std::memcpy(en.scanLine(y), imagen->constScanLine(donde.y() + y) + qsizetype(donde.x()) * 4, size_t(linea));
+        } else {
+            en = imagen->copy(donde);
+        }
+    }
+    en.setDevicePixelRatio(imagen->devicePixelRatio());
+    return true;
+}
+
+void Llegada::paintEvent(QPaintEvent* evento)
+{
+    QPainter p(this);
+    if (!fundiendo_) {
+        // The first whole frame with the parts on it: what it drew under them and with
+        // them; from then on the parts fade in over what lay under them.
+        if (!calco_ || !calco_->hecho || !calcar(p, evento->region(), 1))
+            return;
+        fundiendo_ = true;
+        ++tomas_;
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        calco_->deleteLater();
+        calco_ = nullptr;
+    }
+    // What lies under is copied as it is, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(), fotos_[0]);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setOpacity(opacidad_);
+    p.drawImage(QPoint(), fotos_[1]);
+}
+
+void Llegada::ponerOpacidad(double valor)
+{
+    if (valor == opacidad_)
+        return;
+    opacidad_ = valor;
+    if (opacidad_ >= 1) {
+        irse();
+        return;
+    }
+    if (fundiendo_)
+        update();
+}
+
+void Llegada::irse()
+{
+    if (calco_) {
+        calco_->deleteLater();
+        calco_ = nullptr;
+    }
+    for (const QPointer<QWidget>& w : partes_)
+        if (w) {
+            w->removeEventFilter(this);
+            for (QWidget* dentro : w->findChildren<QWidget*>())
+                dentro->removeEventFilter(this);
+        }
+    hide();
+    deleteLater();
+}
+
+bool Llegada::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (isHidden())
+        return false;
+    const bool parte = std::any_of(partes_.begin(), partes_.end(), [objeto](const QPointer<QWidget>& w) { return w == objeto; });
+    switch (evento->type()) {
+    case QEvent::Hide:
+        if (parte) {
+            irse();
+            break;
+        }
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The pictures no longer show the parts as they are: taken again with the next frame.
+        if (parte || fundiendo_)
+            calcarOtraVez();
+        break;
+    case QEvent::ZOrderChange:
+        // A part raised over it would show through whole.
+        if (parte && parentWidget()->children().indexOf(objeto) > parentWidget()->children().indexOf(this))
+            raise();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace Tarjetas

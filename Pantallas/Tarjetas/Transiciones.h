@@ -52,6 +52,8 @@ private:
     std::vector<Muestra> sombras_;
 };
 
+class Llegada;
+
 // The docked card's drop shadow: a widget right under the card, as large as the card and
 // its blurred shadow, that draws it from pictures blurred once (a card made after it
 // shares them). It follows the card's place, size, visibility and stacking, and goes
@@ -59,15 +61,22 @@ private:
 // it and all its children into a picture on every repaint, and repaint all it overlaps.
 // An opacity applies to the shadow and to the card alike; only while the card is not
 // opaque does it go through an effect, which draws a picture of the card taken once and
-// taken again only when the card repaints for itself.
+// taken again only when the card repaints for itself. A card that comes in fades in under
+// a `Llegada` instead, where the window allows it.
 class SombraDeTarjeta : public QWidget {
     Q_OBJECT
 public:
     explicit SombraDeTarjeta(QWidget* tarjeta, std::shared_ptr<SombrasDeTarjeta> sombras = {});
     // The shadow of `tarjeta`, if it has one.
     static SombraDeTarjeta* de(const QWidget* tarjeta);
+    // The opacity the card and its shadow are seen at.
     double opacidad() const { return opacidad_; }
     void ponerOpacidad(double valor);
+    // Brings the card in from nothing: a `Llegada` over it, its shadow and `tambien` (its
+    // arrow) shows them at the opacities set next, as long as they rise; any lower one ends
+    // it. False where the window cannot draw one (not on screen, or at a fractional scale):
+    // the card is then at opacity 0 the usual way, and `tambien` left to the caller.
+    bool aparecer(const QList<QWidget*>& tambien);
     // Pictures of the shadow made so far, and times it was drawn, for tests.
     int sombrasHechas() const { return hechas_; }
     int dibujos() const { return dibujos_; }
@@ -82,8 +91,56 @@ private:
     QPointer<QWidget> tarjeta_;
     double opacidad_ = 1;
     std::shared_ptr<SombrasDeTarjeta> sombras_;
+    QPointer<Llegada> llegada_;
     int hechas_ = 0;
     int dibujos_ = 0;
+};
+
+// A card coming in, faded in from two pictures of the window's own frame, taken as it first
+// draws the card: what lies under the card, and the card (with its shadow and arrow) on it.
+// That first frame shows what lies under; each later one draws the two pictures, one over
+// the other at the opacity reached, and nothing else: nothing under the card repaints, and
+// the card and its children are drawn once, for real, instead of into a picture of their
+// own. A part that moves, or is laid out anew inside, has them taken again with the next
+// frame. It takes no input; it goes at full opacity, or when a part hides, and the window
+// then draws the parts as they are.
+class Llegada : public QWidget {
+    Q_OBJECT
+public:
+    // Over `partes`, children of `padre`; their stacking is kept. Where the window does not
+    // draw into a picture at a whole scale it goes at its first frame.
+    Llegada(QWidget* padre, const QList<QWidget*>& partes);
+    static bool posible(const QWidget* padre);
+    double opacidad() const { return opacidad_; }
+    void ponerOpacidad(double valor);
+    // Whether its pictures were taken, how many times, and the picture of the parts on what
+    // lies under them, for tests.
+    bool fundiendo() const { return fundiendo_; }
+    int tomas() const { return tomas_; }
+    QImage conLasPartes() const { return fotos_[1].copy(); }
+    // Goes at once: the window draws the parts as they are.
+    void irse();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    class Calco;
+    struct Reserva;
+    // Copies what the window has drawn under this widget so far into picture `cual` (0:
+    // what lies under the parts, 1: the parts on it); false when it cannot.
+    bool calcar(QPainter& p, const QRegion& pintada, int cual);
+    // Over the parts as they stand now, its pictures taken with the next frame.
+    void calcarOtraVez();
+
+    QList<QPointer<QWidget>> partes_;
+    Calco* calco_ = nullptr;
+    std::shared_ptr<Reserva> reserva_;
+    QImage fotos_[2];
+    double opacidad_ = 0;
+    bool fundiendo_ = false;
+    int tomas_ = 0;
 };
 
 // The picture of a card (and its arrow) that fades out where the card stood, then goes.

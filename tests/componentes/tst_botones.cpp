@@ -370,7 +370,7 @@ private Q_SLOTS:
         {
             QPainter p(&enFranjas);
             int franjas = 0;
-            Dibujo::enFranjas(p, caja.toAlignedRect(), int(std::ceil(radio)) + 1, enFranjas.rect(), [&] {
+            EnFranjas::conCurvas(p, caja.toAlignedRect(), int(std::ceil(radio)) + 1, enFranjas.rect(), [&] {
                 ++franjas;
                 Dibujo::caja(p, caja, radio, relleno, borde);
             });

@@ -10,6 +10,7 @@
 #include "../plano/Sala.h"
 #include "Pantallas/Estudio/BarraDeEstado.h"
 #include "Pantallas/Tarjetas/ColocadorDeTarjeta.h"
+#include "Pantallas/Tarjetas/Transiciones.h"
 
 using Seleccion = EstudioFacade::Seleccion;
 
@@ -52,6 +53,33 @@ std::optional<QPoint> agarreDelMuro(EstudioFacade& m, Plano* plano)
         }
     return std::nullopt;
 }
+
+// Where a widget and everything inside it paint while `mientras` shows, in its window's
+// coordinates.
+class PintadoEnLaVentana : public QObject {
+public:
+    PintadoEnLaVentana(QWidget* raiz, QWidget* mientras) : raiz_(raiz), mientras_(mientras)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PintadoEnLaVentana() override { qApp->removeEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && objeto->isWidgetType() && mientras_ && mientras_->isVisible()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (w == raiz_ || raiz_->isAncestorOf(w))
+                region += static_cast<QPaintEvent*>(evento)->region().translated(w->mapTo(w->window(), QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* raiz_;
+    QPointer<QWidget> mientras_;
+};
 
 } // namespace
 
@@ -162,6 +190,73 @@ private slots:
         pintarLoPendiente();
         QVERIFY(!e.m().arrastre());
         QVERIFY(pinturas.cuantas > 0);
+    }
+
+    // The wall's card fades in after the release from pictures of the window's first
+    // frame with it, taken once: from then on only the fade paints, neither the plan under
+    // the card nor the card, and the picture it fades to is the card the window then draws
+    // for real.
+    void laTarjetaLlegaSinRepintarLoDeDebajo()
+    {
+        Estudio e(Sala::proyecto());
+        Plano* plano = planoDelRecinto(e);
+        QVERIFY(plano);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador);
+        const auto agarre = agarreDelMuro(e.m(), plano);
+        QVERIFY(agarre);
+        QWindow* ventana = e.ventana->windowHandle();
+        const QPoint desde = plano->mapTo(e.ventana.get(), *agarre);
+        QTest::mousePress(ventana, Qt::LeftButton, {}, desde);
+        for (int d : {4, 8, 12, 16}) {
+            QTest::mouseMove(ventana, desde + QPoint(0, d));
+            pintarLoPendiente();
+        }
+        QVERIFY(e.m().arrastre());
+        QTest::mouseRelease(ventana, Qt::LeftButton, {}, desde + QPoint(0, 16));
+        pintarLoPendiente();
+        QVERIFY(!e.m().arrastre());
+        QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
+        QVERIFY(tarjeta && tarjeta->isVisible());
+        QPointer<Tarjetas::Llegada> llegada = e.ventana->findChild<Tarjetas::Llegada*>();
+        QVERIFY(llegada);
+        QTRY_VERIFY(!llegada || llegada->fundiendo());
+        QVERIFY2(llegada, "la tarjeta llegó sin fundirse");
+        const QImage conLaTarjeta = llegada->conLasPartes();
+        const QRect donde = llegada->geometry().translated(llegada->parentWidget()->mapTo(e.ventana.get(), QPoint()));
+
+        // The autosave may repaint the plan meanwhile, all but the part under the card.
+        PintadoEnLaVentana delPlano(plano, llegada), deLaTarjeta(tarjeta, llegada);
+        PinturasDe deLaLlegada(llegada);
+        // Taken once: the card was whole in its first frame.
+        int tomas = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (llegada && llegada->isVisible() && reloj.elapsed() < 5000) {
+            tomas = llegada->tomas();
+            QTest::qWait(5);
+        }
+        QVERIFY(!llegada || llegada->isHidden());
+        QCOMPARE(tomas, 1);
+        QVERIFY(deLaLlegada.cuantas >= 2);
+        QVERIFY(!delPlano.region.intersects(donde));
+        QVERIFY(deLaTarjeta.region.isEmpty());
+
+        // Once it is gone the window draws the card itself, as the fade last showed it (a
+        // drawing of the window rounds a few blends a level apart from its frames).
+        Quietud::esperarQuietud();
+        QCOMPARE(colocador->tarjeta(), tarjeta.data());
+        const QImage pintada = e.ventana->grab(donde).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fundida = conLaTarjeta.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(pintada.size(), fundida.size());
+        int distintos = 0;
+        for (int y = 0; y < pintada.height(); ++y)
+            for (int x = 0; x < pintada.width(); ++x) {
+                const QRgb a = pintada.pixel(x, y), b = fundida.pixel(x, y);
+                distintos += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 1;
+            }
+        QCOMPARE(distintos, 0);
     }
 
     // A loudspeaker's card is placed clear of the labels the plan draws: the plan's layers

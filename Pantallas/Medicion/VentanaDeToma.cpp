@@ -10,9 +10,9 @@
 
 #include <QBackingStore>
 #include <QPainter>
-#include <QWindow>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 
 namespace {
@@ -88,9 +88,9 @@ void VentanaDeToma::seguir()
     }
     clase_ = clase;
     // What the window shows now leaves as a picture (the one on screen, copied, not painted
-    // again) and fades out over a picture of the new screen, taken once as it comes. No frame of the fade paints the new screen: painted
-    // under the fading picture in every frame, it cost tens of milliseconds of the window's
-    // thread just as a take starts.
+    // again) and fades out over a picture of the new screen, taken once as it comes. No
+    // frame of the fade paints the new screen: painted under the fading picture in every
+    // frame, it cost tens of milliseconds of the window's thread just as a take starts.
     QPixmap saliente;
     QRect dondeEstaba;
     if (pantalla_ && isVisible()) {

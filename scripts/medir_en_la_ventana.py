@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -753,10 +754,21 @@ def barrido(a):
             time.sleep(2)
             e = porSegundo(p, 4, {2: "toma-esperando"} if i == 0 else None, a)
             espera += e
+            perf = None
+            if PERFIL["carpeta"]:
+                # With -p, the main thread's stacks through the take's first 2 s (DWARF: Qt keeps no frame pointers).
+                PERFIL["n"] += 1
+                destino = os.path.join(PERFIL["carpeta"], "comienzo-%03d.data" % PERFIL["n"])
+                perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "1000", "-t", str(p.pid), "-o", destino],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)
+                threading.Timer(2.0, perf.send_signal, [signal.SIGINT]).start()
             antes = cpu(p.pid)[0]
             subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)
             memoria = []
             lecturas = finamente(p, 28, {5: "barrido", 26: "barrido-fin"} if i == 0 else None, a, memoria)
+            if perf:
+                perf.wait()
             lecturas.insert(0, (0.0, antes))
             b = porSegundoDe(lecturas)
             print("  RSS during the sweep: %.0f MB at most, %.0f MB at its end; load %s"

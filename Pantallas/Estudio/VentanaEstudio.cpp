@@ -22,6 +22,7 @@
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Reconstruccion.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -375,19 +376,21 @@ void VentanaEstudio::colocarEncima()
 
 void VentanaEstudio::subirLoDeEncima()
 {
-    // Raised only when something stands over them: a raise repaints what is raised, and the
-    // edges together span the whole window (the noise measurement's beat places them again
-    // five times a second).
+    // Raised only when another child stands over them: a raise repaints what is raised, and
+    // the edges together span the whole window (the noise measurement's beat places them
+    // again five times a second; an outgoing notice's picture lands on top of them all).
     std::vector<QWidget*> encima{avisos_};
     encima.insert(encima.end(), bordes_.begin(), bordes_.end());
-    std::vector<QWidget*> arriba;
-    for (QObject* hijo : children())
-        if (hijo->isWidgetType())
-            arriba.push_back(static_cast<QWidget*>(hijo));
-    if (arriba.size() >= encima.size() && std::equal(encima.begin(), encima.end(), arriba.end() - std::ptrdiff_t(encima.size())))
-        return;
-    for (QWidget* w : encima)
-        w->raise();
+    const auto esDeEncima = [&](const QObject* o) { return std::find(encima.begin(), encima.end(), o) != encima.end(); };
+    const QObjectList& hijos = children();
+    for (QWidget* w : encima) {
+        const QRect suyo = w->geometry();
+        const auto tapa = [&](const QObject* o) {
+            return o->isWidgetType() && !esDeEncima(o) && static_cast<const QWidget*>(o)->geometry().intersects(suyo);
+        };
+        if (std::any_of(hijos.begin() + hijos.indexOf(w) + 1, hijos.end(), tapa))
+            w->raise();
+    }
 }
 
 bool VentanaEstudio::eventFilter(QObject* objeto, QEvent* evento)

@@ -79,9 +79,10 @@ LienzoDeRuido::LienzoDeRuido(EstudioFacade& modelo, QWidget* padre)
         if (const auto a = arranque())
             modelo_.empezarRuido(a->condicion);
     });
-    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio,
-                       &EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio})
+    for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio})
         connect(&modelo, senal, this, &LienzoDeRuido::refrescar);
+    for (auto senal : {&EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio})
+        connect(&modelo, senal, this, &LienzoDeRuido::alCambiarLoQueSeMide);
     for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio})
         connect(&modelo, senal, this, &LienzoDeRuido::alLatir);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &LienzoDeRuido::refrescar);
@@ -185,6 +186,7 @@ void LienzoDeRuido::refrescar()
         boton_->setGeometry(x, y, s.width(), s.height());
     }
     teclas_->setValor(cual_);
+    arranque_ = a ? std::optional(a->titulo) : std::nullopt;
     escuchaba_ = escuchando();
     const auto e = entrada();
     latido_ = {estado(), e.escuchando, e.vivo};
@@ -193,12 +195,27 @@ void LienzoDeRuido::refrescar()
     update();
 }
 
+void LienzoDeRuido::alCambiarLoQueSeMide()
+{
+    // A take or an insulation step starting or ending changes only whether the start
+    // button shows: the chart behind the take window stays as it is drawn.
+    const auto a = arranque();
+    if ((a ? std::optional(a->titulo) : std::nullopt) != arranque_)
+        refrescar();
+}
+
 void LienzoDeRuido::alLatir()
 {
     // While it listens, the beat moves the header's count and the chart's count and live
-    // levels: those repaint, and nothing is laid out. A start or an end is a refresh.
+    // levels: those repaint, and nothing is laid out. A start or an end is a refresh. The
+    // beats of a take (not a noise measurement) change at most whether the start button shows.
     const bool escucha = escuchando();
-    if (!escucha || !escuchaba_ || modelo_.ruidoEnVivo().has_value() != latido_.vivo.has_value()) {
+    const bool vivoIgual = modelo_.ruidoEnVivo().has_value() == latido_.vivo.has_value();
+    if (!escucha && !escuchaba_ && vivoIgual) {
+        alCambiarLoQueSeMide();
+        return;
+    }
+    if (!escucha || !escuchaba_ || !vivoIgual) {
         refrescar();
         return;
     }

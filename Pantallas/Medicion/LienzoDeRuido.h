@@ -42,6 +42,8 @@ private:
     void refrescar();
     // The measurement's progress or live levels moved.
     void alLatir();
+    // A take or an insulation step started or ended.
+    void alCambiarLoQueSeMide();
     void dejarSitioALaTarjeta();
 
     EstudioFacade& modelo_;
@@ -54,6 +56,8 @@ private:
     Boton* boton_;
     // What the last refresh or beat showed of the measurement.
     bool escuchaba_ = false;
+    // The start button's title as the last refresh showed it; none when hidden.
+    std::optional<QString> arranque_;
     struct Latido {
         QString estado;
         std::optional<QString> escuchando;

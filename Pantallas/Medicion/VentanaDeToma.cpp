@@ -8,9 +8,11 @@
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 
 namespace {
@@ -18,6 +20,28 @@ namespace {
 QString primeraLectura(const SuperficieOscura& pantalla)
 {
     return Accesible::lecturas(&pantalla).value(0);
+}
+
+// The part `donde` of `w` as its window last drew it, copied from the window's backing
+// store: the picture on screen, without painting the widgets again. A window with no
+// such image of its size yet is painted into a picture instead.
+QPixmap comoSeVe(QWidget& w, const QRect& donde)
+{
+    QWidget* ventana = w.window();
+    QBackingStore* almacen = ventana->backingStore();
+    QPaintDevice* destino = almacen ? almacen->paintDevice() : nullptr;
+    if (!destino || destino->devType() != QInternal::Image || !ventana->windowHandle()
+        || !ventana->windowHandle()->isExposed())
+        return w.grab(donde);
+    const auto& imagen = *static_cast<const QImage*>(destino);
+    const qreal escala = imagen.devicePixelRatio();
+    if (imagen.deviceIndependentSize().toSize() != ventana->size())
+        return w.grab(donde);
+    const QRect enLaVentana(w.mapTo(ventana, donde.topLeft()), donde.size());
+    const QRect pixeles((QPointF(enLaVentana.topLeft()) * escala).toPoint(), (QSizeF(enLaVentana.size()) * escala).toSize());
+    QImage copia = imagen.copy(pixeles);
+    copia.setDevicePixelRatio(escala);
+    return QPixmap::fromImage(std::move(copia), Qt::NoFormatConversion);
 }
 
 } // namespace
@@ -63,15 +87,15 @@ void VentanaDeToma::seguir()
         return;
     }
     clase_ = clase;
-    // What the window shows now leaves as a picture and fades out over a picture of the new
-    // screen, taken once as it comes. No frame of the fade paints the new screen: painted
-    // under the fading picture in every frame, it cost tens of milliseconds of the window's
-    // thread just as a take starts.
+    // What the window shows now leaves as a picture (the one on screen, copied, not painted
+    // again) and fades out over a picture of the new screen, taken once as it comes. No
+    // frame of the fade paints the new screen: painted under the fading picture in every
+    // frame, it cost tens of milliseconds of the window's thread just as a take starts.
     QPixmap saliente;
     QRect dondeEstaba;
     if (pantalla_ && isVisible()) {
         dondeEstaba = pantalla_->geometry();
-        saliente = grab(dondeEstaba);
+        saliente = comoSeVe(*this, dondeEstaba);
     }
     delete sale_;
     if (pantalla_) {

@@ -344,7 +344,8 @@ void Componente::enterEvent(QEnterEvent* evento)
         return;
     encima_ = true;
     alCambiarEncima();
-    update();
+    if (repintarAlPasar_)
+        update();
     Q_EMIT encimaCambiado(true);
 }
 
@@ -355,7 +356,8 @@ void Componente::leaveEvent(QEvent* evento)
         return;
     encima_ = false;
     alCambiarEncima();
-    update();
+    if (repintarAlPasar_)
+        update();
     Q_EMIT encimaCambiado(false);
 }
 

@@ -57,9 +57,13 @@ protected:
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     virtual void alCambiarEncima() {}
+    // For a component whose look ignores the pointer: a container the size of the window
+    // would otherwise repaint all it holds each time the pointer leaves for another window.
+    void repintarAlPasar(bool si) { repintarAlPasar_ = si; }
 
 private:
     bool encima_ = false;
+    bool repintarAlPasar_ = true;
 };
 
 // A clickable component: a left click released inside, or Space/Return while it holds

@@ -665,6 +665,7 @@ private:
 
 ConVelo::ConVelo(QWidget* padre) : Componente(padre), velo_(new VeloDeDialogo(this)), fase_(new QVariantAnimation(this))
 {
+    repintarAlPasar(false);
     velo_->hide();
     fase_->setDuration(int(Fichas::Movimiento::suave.duracion * 1000));
     fase_->setEasingCurve(Fichas::Movimiento::suave.tipo);

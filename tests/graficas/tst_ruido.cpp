@@ -2,6 +2,7 @@
 // band, and the canvas's texts and start button driven through the study model.
 
 #include "tests/estudio/Entorno.h"
+#include "tests/estudio/TomaDePrueba.h"
 
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Nucleo/Analisis/CurvasNC.h"
@@ -38,6 +39,24 @@ RuidoDeFondo ruido(qint64 nc, Condicion condicion = Condicion::conClima, std::ve
     r.dB = dB.empty() ? CurvasNC::curva(int(nc)) : std::move(dB);
     return r;
 }
+
+// Counts the paint events of one widget while it lives.
+class PinturasDe : public QObject {
+public:
+    explicit PinturasDe(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    int cuantas = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == w_ && evento->type() == QEvent::Paint)
+            ++cuantas;
+        return false;
+    }
+
+private:
+    QWidget* w_;
+};
 
 } // namespace
 
@@ -336,6 +355,48 @@ private slots:
         QCOMPARE(e.tomador().nivelDelBarrido(), despues);
         QCOMPARE(e.pantallaDeToma(), std::optional(PantallaDeToma::campo(1)));
         QCOMPARE(a.subir()->isEnabled(), despues < 0);
+    }
+
+    // A take started and advancing in front leaves the noise canvas as it is drawn: the
+    // chart behind the take window does not repaint. Only the start button, where there is
+    // one, hides while the take runs and shows again once it ended.
+    void unaTomaDejaElRuidoComoEsta_data()
+    {
+        QTest::addColumn<bool>("medido");
+        QTest::newRow("noise measured") << true;
+        QTest::newRow("nothing measured") << false;
+    }
+    void unaTomaDejaElRuidoComoEsta()
+    {
+        QFETCH(bool, medido);
+        Proyecto p = Entorno::conUnaBocina(QStringLiteral("Ruido y toma"));
+        if (medido)
+            p.ruidos.push_back(ruido(38));
+        EstudioFacade e;
+        auto propios = std::make_unique<TurnosDePrueba>();
+        TurnosDePrueba* turnos = propios.get();
+        e.ponerTurnos(std::move(propios));
+        e.abrir(p, std::nullopt);
+        LienzoDeRuido l(e);
+        l.resize(900, 600);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QCOMPARE(l.boton()->isVisible(), !medido);
+        QTest::qWait(50);
+        PinturasDe grafica(l.grafica());
+
+        e.empezarToma(1);
+        QVERIFY(turnos->enMarcha);
+        QVERIFY(!l.boton()->isVisible());
+        for (int paso = 1; paso <= 5; ++paso) {
+            turnos->avanzar(paso * 0.1);
+            QTest::qWait(20);
+        }
+        if (medido)
+            QCOMPARE(grafica.cuantas, 0);
+        turnos->terminarCon(8);
+        QTRY_VERIFY(!e.midiendoAlgo());
+        QTRY_COMPARE(l.boton()->isVisible(), !medido);
     }
 };
 

@@ -352,6 +352,49 @@ private slots:
         turnos->terminarCon(8);
     }
 
+    // A take starts under the pointer: the take window comes in front, and Qt tells every
+    // widget from the one under the pointer up to the study window that the pointer left.
+    // The window's content behind (the plan, the status bar, the steps) does not repaint
+    // for that; only what shows the pointer over it may.
+    void elPunteroQueSaleNoRepintaElEstudio()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        alFrenteConTurnos(programa, carpeta);
+        m.ponerVista(Vista::medicion);
+        m.ponerSeleccion(Seleccion::dePosicion(1));
+        esperar(400);
+        QWidget* estudio = programa.ventana();
+        auto* colocador = estudio->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta());
+        // The pointer over the card's middle, where its clickable parts are.
+        QWidget* tarjeta = colocador->tarjeta();
+        QWidget* boton = tarjeta->childAt(tarjeta->rect().center());
+        QVERIFY(boton && boton->isVisible());
+        std::vector<QWidget*> cadena;
+        for (QWidget* w = boton; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            cadena.push_back(w);
+        for (auto w = cadena.rbegin(); w != cadena.rend(); ++w) {
+            const QPointF dentro = QRectF((*w)->rect()).center();
+            QEnterEvent entrada(dentro, dentro, (*w)->mapToGlobal(dentro));
+            QCoreApplication::sendEvent(*w, &entrada);
+        }
+        Quietud::esperarQuietud();
+
+        PinturasDelTipo<Plano> planos;
+        Pinturas deBarra(dentroDe(estudio->findChild<BarraDeEstado*>()));
+        Pinturas dePasos(dentroDe(estudio->findChild<PasosDelProyecto*>()));
+        for (QWidget* w : cadena) {
+            QEvent salida(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &salida);
+        }
+        Quietud::esperarQuietud();
+        QCOMPARE(planos.cuantas, 0);
+        QCOMPARE(deBarra.cuantas, 0);
+        QCOMPARE(dePasos.cuantas, 0);
+    }
+
     // The microphone's meter ticks fifty times a second through a sweep. A tick whose level
     // lights other segments repaints the meter's bar, which paints its own surface, and its
     // read-out, and nothing else: nothing under them (the sweep's screen, the take window's

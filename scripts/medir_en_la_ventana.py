@@ -71,18 +71,26 @@ def hastaQuieto(pid, quieto=0.3, tope=15.0, umbral=1e-4):
 PERFIL = {"carpeta": None, "n": 0}  # -p: where each gesture's perf record goes
 
 
+def perfilar(pid, nombre, frecuencia):
+    """With -p, perf records the thread's stacks (DWARF: Qt keeps no frame pointers) into
+    the next numbered file; None without -p."""
+    if not PERFIL["carpeta"]:
+        return None
+    PERFIL["n"] += 1
+    destino = os.path.join(PERFIL["carpeta"], "%s-%03d.data" % (nombre, PERFIL["n"]))
+    perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", str(frecuencia), "-t", str(pid), "-o", destino],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return perf
+
+
 def gesto(programa, *xdotool, tope=15.0):
     """One gesture (each of `xdotool` an xdotool command's arguments, or a function to
     call): the main thread's CPU (s, schedstat and ticks) and the wall time to its last
     run. With -p, perf records the main thread's stacks through it."""
     hastaQuieto(programa.pid, tope=10)
-    perf = None
-    if PERFIL["carpeta"]:
-        PERFIL["n"] += 1
-        destino = os.path.join(PERFIL["carpeta"], "gesto-%03d.data" % PERFIL["n"])
-        perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "4000", "-t", str(programa.pid), "-o", destino],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+    perf = perfilar(programa.pid, "gesto", 4000)
+    if perf:
         hastaQuieto(programa.pid, tope=5)
     antes = cpu(programa.pid)
     t0 = time.monotonic()
@@ -754,14 +762,9 @@ def barrido(a):
             time.sleep(2)
             e = porSegundo(p, 4, {2: "toma-esperando"} if i == 0 else None, a)
             espera += e
-            perf = None
-            if PERFIL["carpeta"]:
-                # With -p, the main thread's stacks through the take's first 2 s (DWARF: Qt keeps no frame pointers).
-                PERFIL["n"] += 1
-                destino = os.path.join(PERFIL["carpeta"], "comienzo-%03d.data" % PERFIL["n"])
-                perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "1000", "-t", str(p.pid), "-o", destino],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                time.sleep(0.5)
+            # With -p, the main thread's stacks through the take's first 2 s.
+            perf = perfilar(p.pid, "comienzo", 1000)
+            if perf:
                 threading.Timer(2.0, perf.send_signal, [signal.SIGINT]).start()
             antes = cpu(p.pid)[0]
             subprocess.run(["xdotool"] + list(clic(*donde[aqui])), check=True)

@@ -3,7 +3,6 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
-#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
@@ -278,9 +277,6 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setWidgetResizable(true);
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The thin bar from the start, not once the card is on screen: the first frame shows
-    // the body at the width it keeps.
-    BarraFina::ajustar(cuerpo_);
     cuerpo_->viewport()->setAutoFillBackground(false);
     ponerCuerpo(contenido);
     columna->addWidget(cuerpo_);

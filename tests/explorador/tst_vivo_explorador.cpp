@@ -22,7 +22,9 @@ private slots:
         QProcessEnvironment sonido;
         sonido.insert(QStringLiteral("PULSE_SERVER"), qEnvironmentVariable("PULSE_SERVER"));
         const int acciones = 50;
-        const Caminata c = caminar({"--explorar", "46", "--acciones", QString::number(acciones), "--con-sonido", "--ejemplos",
+        // A walk's path follows the controls it finds, so a change of the window can move
+        // it: this seed's walk measures and acts while a sweep sounds (most seeds do).
+        const Caminata c = caminar({"--explorar", "45", "--acciones", QString::number(acciones), "--con-sonido", "--ejemplos",
                                     "--vista", "medicion"},
                                    sonido);
         QVERIFY2(c.estado == 0, finDeLaSalida(c));

@@ -148,9 +148,12 @@ private:
     bool elegirOtro(int paso);
     // Return with the loudspeaker tool: the next role's loudspeaker where its rules want it.
     void ponerBocinaConTecla();
-    // Moves the selected loudspeaker, position, opening or corner by `paso` metres, as a
+    // Moves the selected loudspeaker, position, opening, corner or piece by `paso` metres, as a
     // drag of that length would (same rules, one undo step); false when nothing moves.
     bool moverConTecla(const Punto& paso);
+    // The same for the piece selected in the design view: along its wall or to the
+    // nearest wall, a corner trap to the next corner; true once a piece was there to move.
+    bool moverPiezaConTecla(const Punto& paso);
     static constexpr double pasoConTecla = 0.1, pasoLargoConTecla = 1.0;
     bool conMando() const;
 

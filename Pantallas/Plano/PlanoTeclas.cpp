@@ -6,6 +6,9 @@
 #include "Negocio/Medicion/BocinasYEscucha.h"
 #include "Pantallas/Plano/Blanco.h"
 
+#include <algorithm>
+#include <cmath>
+
 void Plano::ponerBocinaConTecla()
 {
     const Recinto* r = Blanco::recinto(modelo);
@@ -28,6 +31,8 @@ bool Plano::moverConTecla(const Punto& paso)
     const Recinto* r = Blanco::recinto(modelo);
     if (!proyecto || !r || modelo.arrastre() || modelo.posicionArrastrada())
         return false;
+    if (modelo.vista() == Vista::diseno)
+        return moverPiezaConTecla(paso);
     const auto mas = [&](const Punto& p) { return Punto{p.x + paso.x, p.y + paso.y}; };
     if (s.caso == Caso::posicion) {
         for (const Posicion& q : proyecto->plan.posiciones)
@@ -71,5 +76,57 @@ bool Plano::moverConTecla(const Punto& paso)
     modelo.empezarArrastre(*arrastre);
     modelo.arrastrar(mas(*desde));
     modelo.soltarArrastre();
+    return true;
+}
+
+namespace {
+
+// Where a step takes a piece: a corner trap to the nearest other corner on that side (a
+// step within the corner's reach would leave it where it is), anything else to its
+// middle moved by the step.
+std::optional<Punto> destinoDePieza(const Pieza& pieza, const Recinto& r, const Punto& paso)
+{
+    if (pieza.tipo == Pieza::Tipo::nube)
+        return pieza.centro ? std::optional(Punto{pieza.centro->x + paso.x, pieza.centro->y + paso.y}) : std::nullopt;
+    const auto extremos = Blanco::extremosDePieza(pieza, r);
+    if (!extremos)
+        return std::nullopt;
+    if (pieza.tipo != Pieza::Tipo::trampa)
+        return Punto{(extremos->first.x + extremos->second.x) / 2 + paso.x, (extremos->first.y + extremos->second.y) / 2 + paso.y};
+    const Punto desde = extremos->first;
+    std::optional<Punto> mejor;
+    for (const Punto& v : r.vertices) {
+        const double dx = v.x - desde.x, dy = v.y - desde.y;
+        if (dx * paso.x + dy * paso.y <= 1e-9)
+            continue;
+        if (!mejor || std::hypot(dx, dy) < std::hypot(mejor->x - desde.x, mejor->y - desde.y))
+            mejor = v;
+    }
+    return mejor;
+}
+
+} // namespace
+
+bool Plano::moverPiezaConTecla(const Punto& paso)
+{
+    const auto id = modelo.piezaElegida();
+    const auto version = modelo.versionActiva();
+    const Recinto* r = Blanco::recinto(modelo);
+    if (!id || !version || !r || modelo.piezaArrastrada() || modelo.piezaEstirada())
+        return false;
+    const auto pieza = std::find_if(version->piezas.begin(), version->piezas.end(), [&](const Pieza& p) { return p.id == *id; });
+    if (pieza == version->piezas.end())
+        return false;
+    const auto destino = destinoDePieza(*pieza, *r, paso);
+    if (!destino)
+        return true;
+    // As a drag: moved, then let go; a place the rules refuse leaves no undo step.
+    const Pieza antes = *pieza;
+    modelo.ponerPiezaArrastrada(*id);
+    modelo.moverPieza(*id, *destino);
+    const auto ahora = modelo.versionActiva();
+    const bool movida = ahora && std::any_of(ahora->piezas.begin(), ahora->piezas.end(),
+                                             [&](const Pieza& p) { return p.id == *id && !(p == antes); });
+    movida ? modelo.soltarPiezaArrastrada() : modelo.ponerPiezaArrastrada(std::nullopt);
     return true;
 }

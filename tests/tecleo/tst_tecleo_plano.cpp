@@ -2,10 +2,13 @@
 // and the autosave running: the selected loudspeaker,
 // position, opening or corner moves a step with Ctrl and an arrow (ten with Shift too),
 // as a drag of that length does, in one undo step that Ctrl+Z takes back; the arrows
-// reach the corners with Elegir; and loudspeakers put down with Return go where their
-// rules want them, never on top of each other.
+// reach the corners with Elegir; loudspeakers put down with Return go where their
+// rules want them, never on top of each other; and a treatment piece is put down, picked,
+// moved along its wall or to the next corner and taken away with keys alone.
 
 #include "Programa.h"
+
+#include "App/Teclado.h"
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Bocinas/Colocacion.h"
@@ -13,6 +16,7 @@
 #include "Pantallas/Estudio/VentanaEstudio.h"
 #include "Pantallas/Plano/Plano.h"
 #include "tests/Visible.h"
+#include "../estudio/Diseno.h"
 #include "../plano/Sala.h"
 
 #include <QApplication>
@@ -37,13 +41,19 @@ struct MovidaConTecla {
     QPointF cuanto;
 };
 
-// The program with `p` open in front, its plan holding the keys as Tab leaves it.
+// The program with `p` open in front, its plan holding the keys as Tab leaves it, and the
+// study window's letter keys and Esc as the program has them.
 struct ConPlano {
     Programa programa;
     QTemporaryDir paquetes;
     Plano* plano = nullptr;
+    TecladoDelEstudio teclado{[this] { return &programa.ventanas; }};
 
-    explicit ConPlano(const Proyecto& p) { programa.abrir(p, paquetes); }
+    explicit ConPlano(const Proyecto& p)
+    {
+        programa.abrir(p, paquetes);
+        qApp->installEventFilter(&teclado);
+    }
     EstudioFacade& m() { return programa.estudio; }
     // Shows the window and focuses its plan; false when there is no plan to focus.
     bool enfocar()
@@ -68,9 +78,36 @@ QString textoDeLugar(QPointF p)
     return QString::asprintf("(%.3f, %.3f)", p.x(), p.y());
 }
 
+// A piece of the active proposal as the project holds it now.
+std::optional<Pieza> piezaDe(const EstudioFacade& m, const QUuid& id)
+{
+    if (const auto v = m.versionActiva())
+        for (const Pieza& p : v->piezas)
+            if (p.id == id)
+                return p;
+    return std::nullopt;
+}
+
+// A 5 × 4 × 3 m room whose one proposal holds `pieza`.
+Proyecto salaCon(const Pieza& pieza)
+{
+    Proyecto p = Diseno::sala(5, 4, 3);
+    p.versiones = {Diseno::version(QStringLiteral("v1 · prueba"), {pieza})};
+    return p;
+}
+
+// How a step changed a piece.
+struct PiezaMovida {
+    Pieza antes;
+    Qt::Key tecla = Qt::Key_Right;
+    Qt::KeyboardModifiers teclas = Qt::ControlModifier;
+    std::function<bool(const Pieza&)> llego;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(MovidaConTecla)
+Q_DECLARE_METATYPE(PiezaMovida)
 
 class PlanoConTeclas : public QObject {
     Q_OBJECT
@@ -205,6 +242,110 @@ private Q_SLOTS:
                                                       qPrintable(Bocina::nombre(bocina.letra)), bocina.x, bocina.y,
                                                       Colocacion::desviacion(bocina, r).value_or(-1))));
         }
+    }
+
+    // In the design view a piece moves with Ctrl and an arrow as a drag moves it: a panel
+    // along its wall, a cloud over the plan, a corner trap to the next corner that way;
+    // one history entry, the piece still selected, the keys still on the plan.
+    void unaPiezaSeMueveUnPaso_data()
+    {
+        QTest::addColumn<PiezaMovida>("caso");
+        const Pieza panel = Diseno::pieza(Pieza::Tipo::panel, QStringLiteral("sur"), 2, 1.2, 0.6);
+        const auto aLaEsquina = [](double d) {
+            return [d](const Pieza& p) { return p.cara == QStringLiteral("sur") && std::abs(p.posicion - d) < 1e-6; };
+        };
+        QTest::newRow("panel, Ctrl+→") << PiezaMovida{panel, Qt::Key_Right, Qt::ControlModifier, aLaEsquina(2.1)};
+        QTest::newRow("panel, Ctrl+Mayús+←") << PiezaMovida{panel, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier,
+                                                            aLaEsquina(1.0)};
+        Pieza nube = Diseno::pieza(Pieza::Tipo::nube, QStringLiteral("techo"), 0, 1.2, 1.2);
+        nube.centro = Punto{2, 2};
+        QTest::newRow("nube, Ctrl+↓") << PiezaMovida{nube, Qt::Key_Down, Qt::ControlModifier, [](const Pieza& p) {
+                                                          return p.centro && std::abs(p.centro->x - 2) < 1e-6
+                                                                 && std::abs(p.centro->y - 2.1) < 1e-6;
+                                                      }};
+        const Pieza trampa = Diseno::pieza(Pieza::Tipo::trampa, QStringLiteral("sur"), 0, 0.3, 3);
+        QTest::newRow("trampa, Ctrl+→") << PiezaMovida{trampa, Qt::Key_Right, Qt::ControlModifier,
+                                                       [](const Pieza& p) { return p.cara == QStringLiteral("este"); }};
+    }
+
+    void unaPiezaSeMueveUnPaso()
+    {
+        QFETCH(PiezaMovida, caso);
+        ConPlano b(salaCon(caso.antes));
+        b.m().ponerVista(Vista::diseno);
+        b.m().ponerHerramienta(Herramienta::elegir);
+        QVERIFY(b.enfocar());
+        Plano* plano = b.plano;
+        // The arrow picks the only piece, as a click on it does.
+        QTest::keyClick(plano, Qt::Key_Right);
+        QCOMPARE(b.m().piezaElegida(), std::optional(caso.antes.id));
+        const size_t entradas = b.m().proyecto()->historial.size();
+
+        QTest::keyClick(plano, caso.tecla, caso.teclas);
+        const auto movida = piezaDe(b.m(), caso.antes.id);
+        QVERIFY(movida);
+        QVERIFY2(caso.llego(*movida), qPrintable(QStringLiteral("%1 at %2, centre %3")
+                                                     .arg(movida->cara)
+                                                     .arg(movida->posicion)
+                                                     .arg(movida->centro ? movida->centro->y : NAN)));
+        QCOMPARE(b.m().piezaElegida(), std::optional(caso.antes.id));
+        QVERIFY(plano->hasFocus());
+        QVERIFY(!b.m().piezaArrastrada());
+        QCOMPARE(b.m().proyecto()->historial.size(), entradas + 1);
+    }
+
+    // A step the rules refuse (a trap has no corner further that way) moves nothing and
+    // writes no history.
+    void unPasoSinLugarNoMueveLaPieza()
+    {
+        const Pieza trampa = Diseno::pieza(Pieza::Tipo::trampa, QStringLiteral("sur"), 0, 0.3, 3);
+        ConPlano b(salaCon(trampa));
+        b.m().ponerVista(Vista::diseno);
+        b.m().ponerPiezaElegida(trampa.id);
+        QVERIFY(b.enfocar());
+        const size_t entradas = b.m().proyecto()->historial.size();
+        QTest::keyClick(b.plano, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(piezaDe(b.m(), trampa.id), std::optional(trampa));
+        QCOMPARE(b.m().proyecto()->historial.size(), entradas);
+        QVERIFY(!b.m().piezaArrastrada());
+    }
+
+    // The whole road with keys: the panel tool, Return puts a panel on a wall; Esc drops
+    // the tool; an arrow picks the panel, Ctrl+→ moves it; Delete takes it away; what the
+    // autosave wrote follows each step.
+    void unaPiezaDeIdaYVueltaConTeclas()
+    {
+        Proyecto sala = Diseno::sala(5, 4, 3);
+        sala.versiones = {Diseno::version(QStringLiteral("v1 · prueba"), {})};
+        ConPlano b(sala);
+        const QString paquete = b.paquetes.filePath(sala.id.toString(QUuid::WithoutBraces) + QStringLiteral(".qlv"));
+        const auto guardadas = [&] {
+            const Proyecto leido = Archivo::abrir(paquete);
+            return leido.versiones.empty() ? std::vector<Pieza>{} : leido.versiones.back().piezas;
+        };
+        b.m().ponerVista(Vista::diseno);
+        QVERIFY(b.enfocar());
+        QTest::keyClick(b.plano, Qt::Key_B);
+        QCOMPARE(b.m().herramienta(), Herramienta(Herramienta::pieza));
+        QTest::keyClick(alFoco(), Qt::Key_Return);
+        QCOMPARE(b.m().versionActiva()->piezas.size(), size_t(1));
+        const Pieza puesta = b.m().versionActiva()->piezas[0];
+        QTRY_COMPARE_WITH_TIMEOUT(guardadas().size(), size_t(1), 5000);
+
+        QTest::keyClick(alFoco(), Qt::Key_Escape);
+        QCOMPARE(b.m().herramienta(), Herramienta(Herramienta::elegir));
+        QVERIFY(b.plano->hasFocus());
+        b.m().ponerPiezaElegida(std::nullopt);
+        QTest::keyClick(b.plano, Qt::Key_Right);
+        QCOMPARE(b.m().piezaElegida(), std::optional(puesta.id));
+        QTest::keyClick(b.plano, Qt::Key_Right, Qt::ControlModifier);
+        const auto movida = piezaDe(b.m(), puesta.id);
+        QVERIFY(movida && !(*movida == puesta));
+        QTRY_VERIFY_WITH_TIMEOUT(guardadas().size() == 1 && guardadas()[0] == *movida, 5000);
+
+        QTest::keyClick(b.plano, Qt::Key_Delete);
+        QVERIFY(b.m().versionActiva()->piezas.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(guardadas().empty(), 5000);
     }
 };
 

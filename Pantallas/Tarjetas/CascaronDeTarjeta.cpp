@@ -5,6 +5,7 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "SistemaDeDiseno/Elision.h"
@@ -390,8 +391,24 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     // Each part shown asks to be painted later, after the paint already asked for: asked
     // now, they are painted in that one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    enSuLugarDelOrden();
     relevoDelCuerpo.entregarA(contenido);
     relevoDelPie.entregarA(pieArea_);
+}
+
+void CascaronDeTarjeta::enSuLugarDelOrden()
+{
+    // A part put into the card joins its window's Tab order at the end (in the study
+    // window, after the status bar): the body goes back after the title, the footer after it.
+    const auto trasElCuerpo = [this](const QWidget* w) {
+        const QWidget* antes = w ? w->previousInFocusChain() : nullptr;
+        return !w || antes == cuerpo_ || (antes && cuerpo_->isAncestorOf(antes));
+    };
+    if (trasElCuerpo(contenido_) && trasElCuerpo(pieArea_))
+        return;
+    Foco::ponerTras(encabezado_, cuerpo_);
+    if (pieArea_)
+        Foco::ponerTras(cuerpo_, pieArea_);
 }
 
 void CascaronDeTarjeta::olvidarApartados()

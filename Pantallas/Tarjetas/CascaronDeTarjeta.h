@@ -93,6 +93,8 @@ private:
     // Puts `datos`' subtitle, body and footer area in place of the ones shown, which are
     // kept aside under their key, if any, or else deleted.
     void cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave);
+    // Puts the body and the footer back right after the title in the Tab order.
+    void enSuLugarDelOrden();
 
     Datos datos_;
     BarraDeTitulo* barra_;

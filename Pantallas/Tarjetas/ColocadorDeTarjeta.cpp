@@ -17,6 +17,7 @@
 #include "SistemaDeDiseno/Componentes/Accesible.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
+#include "SistemaDeDiseno/Componentes/RelevoDeFoco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
 #include <QEvent>
@@ -247,6 +248,9 @@ void ColocadorDeTarjeta::rehacer()
     std::optional<QPoint> lugarAnterior;
     QString identidadAnterior;
     const QString pestanaEnfocada = CascaronDeTarjeta::pestanaEnfocada(tarjeta_);
+    // A key of the card that goes (the one that made it go) hands the focus to the card
+    // that comes, instead of to the window's next stop once it is hidden.
+    const RelevoDeFoco relevo(tarjeta_);
     QPointer<Tarjetas::Estela> estela;
     if (tarjeta_) {
         if (animar) {
@@ -309,6 +313,7 @@ void ColocadorDeTarjeta::rehacer()
             debajo = w;
     Foco::ponerTras(debajo, tarjeta_);
     tarjeta_->enfocarPestana(pestanaEnfocada);
+    relevo.entregarA(tarjeta_);
     // Placed once shown, so the arrow is laid over the card's border.
     colocar();
     if (altoAntesDelPliegue > 0)

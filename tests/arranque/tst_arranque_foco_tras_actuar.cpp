@@ -20,6 +20,7 @@
 #include "Negocio/Ajustes/Ajustes.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Foco.h"
 #include "tests/PantallaAmplia.h"
 #include "tests/Pulsar.h"
 
@@ -414,6 +415,68 @@ private slots:
                 faltan << QStringLiteral("only Tab reaches ") + cual(w);
         QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QLatin1Char('\n'))));
         QVERIFY(adelante.size() > 5);
+    }
+
+    // A card's keys are one run of the Tab order, its body's and footer's right after its
+    // title's, however often its body is made anew; and a button that makes the card give
+    // way to another leaves the focus in the card that comes, never on the window's logo.
+    void unaTarjetaSeRecorreEnteraYGuardaElFoco()
+    {
+        QWidget* ventana = abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")});
+        QVERIFY(ventana);
+        EstudioFacade& e = programa->estudio;
+        QVERIFY(e.proyecto() && e.proyecto()->plan.posiciones.empty());
+        const auto tarjeta = [ventana]() -> QWidget* {
+            for (QWidget* t : ventana->findChildren<QWidget*>(QStringLiteral("tarjeta")))
+                if (t->isVisible())
+                    return t;
+            return nullptr;
+        };
+        // From the card's first key, Tab goes over every key it shows before leaving it.
+        const auto recorrerLaTarjeta = [&]() -> QString {
+            QWidget* t = tarjeta();
+            if (!t)
+                return QStringLiteral("no card");
+            QList<QWidget*> paradas;
+            for (QWidget* w : t->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                    paradas << w;
+            QWidget* primero = Foco::primeroEn(t);
+            if (!primero)
+                return QStringLiteral("no key in the card");
+            llegarConTab(primero);
+            QList<QWidget*> vistas;
+            for (QWidget* w = primero; w && t->isAncestorOf(w) && !vistas.contains(w); w = QApplication::focusWidget()) {
+                vistas << w;
+                QTest::keyClick(w, Qt::Key_Tab);
+            }
+            QStringList faltan;
+            for (QWidget* w : paradas)
+                if (!vistas.contains(w))
+                    faltan << cual(w);
+            return faltan.isEmpty() ? QString() : QStringLiteral("left the card at %1 before %2")
+                                                      .arg(cual(QApplication::focusWidget()), faltan.join(QStringLiteral(", ")));
+        };
+        QTRY_VERIFY(tarjeta() && botonQueEmpieza(tarjeta(), QStringLiteral("Calcular dónde se mide")));
+        // The noise measurement's ticks and the autosave make the body anew meanwhile.
+        e.renombrar(*e.activoID(), QStringLiteral("Casa con otro nombre"));
+        QTest::qWait(100);
+        const QString antes = recorrerLaTarjeta();
+        QVERIFY2(antes.isEmpty(), qPrintable(antes));
+
+        Boton* calcular = botonQueEmpieza(tarjeta(), QStringLiteral("Calcular dónde se mide"));
+        llegarConTab(calcular);
+        QTest::keyClick(calcular, Qt::Key_Return);
+        QTRY_VERIFY(!e.proyecto()->plan.posiciones.empty());
+        // Once the card shows the plan that was made, and the window has settled.
+        QTRY_VERIFY(tarjeta() && !botonQueEmpieza(tarjeta(), QStringLiteral("Calcular dónde se mide")));
+        QTest::qWait(300);
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY2(tarjeta()->isAncestorOf(QApplication::focusWidget()), qPrintable(cual(QApplication::focusWidget())));
+        QVERIFY2(!Foco::esCierre(QApplication::focusWidget()), qPrintable(cual(QApplication::focusWidget())));
+        QVERIFY(conAnillo(QApplication::focusWidget()));
+        const QString despues = recorrerLaTarjeta();
+        QVERIFY2(despues.isEmpty(), qPrintable(despues));
     }
 
     // After each action the focus stands on a control a person goes on with: never a close

@@ -818,17 +818,36 @@ void ConVelo::mostrar(const QString& clave, QWidget* dialogo)
     }
 }
 
+QWidget* ConVelo::dondeVolver() const
+{
+    const auto sirve = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); };
+    if (sirve(volverA_))
+        return volverA_;
+    if (!lugarDeVuelta_ || !fondo_)
+        return nullptr;
+    if (QWidget* igual = Reconstruccion::enLugar(fondo_, *lugarDeVuelta_); sirve(igual))
+        return igual;
+    // What opened the dialog went meanwhile (the dialog's own action replaced it): the
+    // first control of the nearest part still standing where it stood, so the keyboard
+    // stays there rather than falling out of the window.
+    Reconstruccion::Lugar lugar = *lugarDeVuelta_;
+    while (lugar.pasos.size() > 1) {
+        lugar.pasos.pop_back();
+        if (QWidget* parte = Reconstruccion::enLugar(fondo_, lugar); parte && parte->isVisible())
+            if (QWidget* primero = Foco::primeroParaTrabajar(parte))
+                return primero;
+    }
+    return nullptr;
+}
+
 void ConVelo::ocultar()
 {
     if (!mostrando())
         return;
     clave_.clear();
     QWidget* foco = QApplication::focusWidget();
-    QWidget* vuelta = volverA_ ? volverA_.data()
-                      : lugarDeVuelta_ && fondo_ ? Reconstruccion::enLugar(fondo_, *lugarDeVuelta_)
-                                                 : nullptr;
     const bool enElDialogo = !foco || (dialogo_ && (foco == dialogo_ || dialogo_->isAncestorOf(foco)));
-    if (vuelta && enElDialogo && vuelta->isVisible() && vuelta->isEnabled() && vuelta->focusPolicy() != Qt::NoFocus)
+    if (QWidget* vuelta = enElDialogo ? dondeVolver() : nullptr)
         vuelta->setFocus(Qt::OtherFocusReason);
     volverA_ = nullptr;
     lugarDeVuelta_.reset();

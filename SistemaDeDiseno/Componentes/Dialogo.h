@@ -191,6 +191,9 @@ private:
     void animar(double hacia);
     void soltar(QWidget* dialogo);
     void despedir(QWidget* dialogo);
+    // Where the keyboard goes back to as the last dialog leaves: the control it came from,
+    // its equivalent in a rebuilt tree, else the nearest part still there; null for none.
+    QWidget* dondeVolver() const;
 
     QPointer<QWidget> fondo_;
     QString clave_;

@@ -418,8 +418,9 @@ private slots:
     }
 
     // A card's keys are one run of the Tab order, its body's and footer's right after its
-    // title's, however often its body is made anew; and a button that makes the card give
-    // way to another leaves the focus in the card that comes, never on the window's logo.
+    // title's, however often its body is made anew; a button that makes the card give way
+    // to another leaves the focus in the card that comes, never on the window's logo; and
+    // a dialog whose opener went meanwhile gives the keyboard back to the card it was in.
     void unaTarjetaSeRecorreEnteraYGuardaElFoco()
     {
         QWidget* ventana = abrirEstudio({QStringLiteral("--vista"), QStringLiteral("medicion")});
@@ -477,6 +478,21 @@ private slots:
         QVERIFY(conAnillo(QApplication::focusWidget()));
         const QString despues = recorrerLaTarjeta();
         QVERIFY2(despues.isEmpty(), qPrintable(despues));
+
+        // Its accent key confirms the plan and opens the guide, which takes that key away:
+        // Esc gives the keyboard back to the card, not to nowhere.
+        Boton* usar = botonQueEmpieza(tarjeta(), QStringLiteral("Usar estas y medir"));
+        QVERIFY(usar);
+        llegarConTab(usar);
+        QTest::keyClick(usar, Qt::Key_Return);
+        QTRY_VERIFY(e.mostrandoGuia());
+        QTRY_VERIFY(QApplication::focusWidget() && !tarjeta()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!e.mostrandoGuia());
+        QTest::qWait(300);
+        QWidget* vuelta = QApplication::focusWidget();
+        QVERIFY2(vuelta && tarjeta()->isAncestorOf(vuelta), qPrintable(cual(vuelta)));
+        QVERIFY(conAnillo(vuelta));
     }
 
     // After each action the focus stands on a control a person goes on with: never a close

@@ -16,6 +16,7 @@
 #include "Pantallas/Analisis/ElegirBocina.h"
 #include "Pantallas/Graficas/Ejes.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Fichas.h"
@@ -95,7 +96,8 @@ void SuperficieOscura::paintEvent(QPaintEvent* evento)
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(evento->rect(), Fichas::lcd().actual());
+    // In bands: a screen-tall fill would wake Qt's fill threads as each screen comes in.
+    EnFranjas::rellenar(p, evento->rect(), Fichas::lcd().actual());
     zona_ = evento->region();
     pintar(p);
     zona_ = QRegion();

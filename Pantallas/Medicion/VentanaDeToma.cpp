@@ -5,6 +5,7 @@
 #include "Pantallas/Medicion/AntesDeMedir.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/EnFranjas.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Fichas.h"
 
@@ -22,26 +23,37 @@ QString primeraLectura(const SuperficieOscura& pantalla)
     return Accesible::lecturas(&pantalla).value(0);
 }
 
-// The part `donde` of `w` as its window last drew it, copied from the window's backing
-// store: the picture on screen, without painting the widgets again. A window with no
-// such image of its size yet is painted into a picture instead.
-QPixmap comoSeVe(QWidget& w, const QRect& donde)
+// The window's backing store, where it is an image of the window's size.
+const QImage* almacenDe(const QWidget& w)
 {
-    QWidget* ventana = w.window();
+    const QWidget* ventana = w.window();
     QBackingStore* almacen = ventana->backingStore();
     QPaintDevice* destino = almacen ? almacen->paintDevice() : nullptr;
     if (!destino || destino->devType() != QInternal::Image || !ventana->windowHandle()
         || !ventana->windowHandle()->isExposed())
-        return w.grab(donde);
-    const auto& imagen = *static_cast<const QImage*>(destino);
+        return nullptr;
+    const auto* imagen = static_cast<const QImage*>(destino);
+    return imagen->deviceIndependentSize().toSize() == ventana->size() ? imagen : nullptr;
+}
+
+// The part `donde` of `w` as it stands in `imagen`, the window's backing store.
+QPixmap copiaDe(const QImage& imagen, const QWidget& w, const QRect& donde)
+{
     const qreal escala = imagen.devicePixelRatio();
-    if (imagen.deviceIndependentSize().toSize() != ventana->size())
-        return w.grab(donde);
-    const QRect enLaVentana(w.mapTo(ventana, donde.topLeft()), donde.size());
+    const QRect enLaVentana(w.mapTo(w.window(), donde.topLeft()), donde.size());
     const QRect pixeles((QPointF(enLaVentana.topLeft()) * escala).toPoint(), (QSizeF(enLaVentana.size()) * escala).toSize());
     QImage copia = imagen.copy(pixeles);
     copia.setDevicePixelRatio(escala);
     return QPixmap::fromImage(std::move(copia), Qt::NoFormatConversion);
+}
+
+// The part `donde` of `w` as its window last drew it: the picture on screen, without
+// painting the widgets again. A window with no such image of its size yet is painted into
+// a picture instead.
+QPixmap comoSeVe(QWidget& w, const QRect& donde)
+{
+    const QImage* imagen = almacenDe(w);
+    return imagen ? copiaDe(*imagen, w, donde) : w.grab(donde);
 }
 
 } // namespace
@@ -53,6 +65,8 @@ VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(pa
     Accesible::leerConLecturas<SuperficieOscura, QAccessible::Pane, primeraLectura>();
     if (!padre)
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // It fills all of itself: the frame that holds it never paints under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(1, 1, 1, 1);
     capa->setSizeConstraint(QLayout::SetFixedSize);
@@ -88,9 +102,10 @@ void VentanaDeToma::seguir()
     }
     clase_ = clase;
     // What the window shows now leaves as a picture (the one on screen, copied, not painted
-    // again) and fades out over a picture of the new screen, taken once as it comes. No
-    // frame of the fade paints the new screen: painted under the fading picture in every
-    // frame, it cost tens of milliseconds of the window's thread just as a take starts.
+    // again) and fades out over a picture of the new screen: the screen's own first frame,
+    // copied from the window as it was drawn there. No later frame of the fade paints the
+    // new screen: painted under the fading picture in every frame, it cost tens of
+    // milliseconds of the window's thread just as a take starts.
     QPixmap saliente;
     QRect dondeEstaba;
     if (pantalla_ && isVisible()) {
@@ -127,7 +142,7 @@ void VentanaDeToma::seguir()
         return;
     layout()->activate();
     const QRect donde = pantalla_->geometry();
-    sale_ = new Saliente(pantalla_->grab(), std::move(saliente), dondeEstaba.topLeft() - donde.topLeft(), this);
+    sale_ = new Saliente(std::move(saliente), dondeEstaba.topLeft() - donde.topLeft(), this);
     sale_->setGeometry(donde);
     sale_->show();
     sale_->raise();
@@ -159,12 +174,10 @@ void VentanaDeToma::showEvent(QShowEvent* evento)
     enfocar();
 }
 
-VentanaDeToma::Saliente::Saliente(QPixmap entrante, QPixmap foto, QPoint donde, QWidget* padre)
-    : QWidget(padre), entrante(std::move(entrante)), foto(std::move(foto)), donde(donde)
+VentanaDeToma::Saliente::Saliente(QPixmap foto, QPoint donde, QWidget* padre)
+    : QWidget(padre), foto(std::move(foto)), donde(donde)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // It covers the new screen whole, so that nothing under it repaints with each frame.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* animacion = new QVariantAnimation(this);
     animacion->setStartValue(1.0);
     animacion->setEndValue(0.0);
@@ -178,19 +191,44 @@ VentanaDeToma::Saliente::Saliente(QPixmap entrante, QPixmap foto, QPoint donde, 
     animacion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void VentanaDeToma::Saliente::paintEvent(QPaintEvent*)
+void VentanaDeToma::Saliente::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, entrante);
+    // Until it holds the new screen's picture, the screen under it has just been drawn into
+    // the window's backing store in this same pass (it is not opaque yet): that drawing,
+    // copied, is the picture. A pass that drew only part of it, or into something else (a
+    // grab), leaves the picture for a later frame and draws the leaving one over the screen.
+    if (entrante.isNull()) {
+        const QImage* almacen = almacenDe(*this);
+        // What the window's mask cuts off (its rounded corners) is never drawn, nor shown.
+        QRegion falta = QRegion(rect()) - evento->region();
+        if (const QRegion mascara = window()->mask(); !mascara.isEmpty())
+            falta &= mascara.translated(-mapTo(window(), QPoint(0, 0)));
+        if (almacen && p.paintEngine() && p.paintEngine()->paintDevice() == almacen && falta.isEmpty()) {
+            entrante = copiaDe(*almacen, *this, rect());
+            // From now on it covers the screen whole, so that nothing under it repaints
+            // with each frame, nor as the screen's parts change under it.
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+    } else {
+        EnFranjas::dibujar(p, rect(), [&] { p.drawPixmap(0, 0, entrante); });
+    }
     p.setOpacity(opacidad);
-    p.drawPixmap(donde, foto);
+    EnFranjas::dibujar(p, QRectF(donde, foto.deviceIndependentSize()), [&] { p.drawPixmap(donde, foto); });
 }
 
-void VentanaDeToma::paintEvent(QPaintEvent*)
+void VentanaDeToma::paintEvent(QPaintEvent* evento)
 {
     Apariencia::Forzado oscuro(Aspecto::oscuro);
     QPainter p(this);
-    p.fillRect(rect(), Fichas::lcd().actual());
-    p.setPen(QPen(Fichas::filete2().actual(), 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // In bands of rows, the window-tall sides too: Qt's fill threads stay asleep as the
+    // window comes in or changes size.
+    for (const QRect& parte : evento->region())
+        EnFranjas::rellenar(p, parte, Fichas::lcd().actual());
+    const QColor filete = Fichas::filete2().actual();
+    const int ancho = width(), alto = height();
+    // The line's ink is translucent: the corners are inked once, by the top and the foot.
+    for (const QRect& lado : {QRect(0, 0, ancho, 1), QRect(0, alto - 1, ancho, 1), QRect(0, 1, 1, alto - 2),
+                              QRect(ancho - 1, 1, 1, alto - 2)})
+        EnFranjas::rellenar(p, lado, filete);
 }

@@ -22,17 +22,17 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    // A picture of the screen that left, fading out over one of the new screen taken as it
-    // came: the new screen itself paints again only once the fade is over.
+    // A picture of the screen that left, fading out over one of the new screen copied from
+    // its first frame: the new screen itself paints again only once the fade is over.
     class Saliente : public QWidget {
     public:
-        Saliente(QPixmap entrante, QPixmap foto, QPoint donde, QWidget* padre);
+        Saliente(QPixmap foto, QPoint donde, QWidget* padre);
 
     protected:
-        void paintEvent(QPaintEvent*) override;
+        void paintEvent(QPaintEvent* evento) override;
 
     private:
-        QPixmap entrante;
+        QPixmap entrante;  // the new screen, from the first frame that drew it whole
         QPixmap foto;
         QPoint donde;  // of the leaving picture, in this widget
         double opacidad = 1;

@@ -607,6 +607,58 @@ private slots:
         QVERIFY2(temporizadores.cuantos == 0,
                  qPrintable(QString::number(temporizadores.cuantos) + QLatin1Char(' ') + temporizadores.quienes.join(QLatin1Char(' '))));
     }
+
+    // "Medir aquí" on the field screen: the sweep's screen comes in under a fading picture of
+    // the field screen. The take window's frame paints nothing under its screens, nor the
+    // take window more than its one-point border; the new screen paints once, as the fade's
+    // first frame, and no frame of the fade paints it again.
+    void elComienzoPintaLaPantallaNuevaUnaVez()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
+        const qint64 posicion = 1;
+        m.ponerVista(Vista::medicion);
+        m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+        esperar(400);
+        m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+        Quietud::esperarQuietud();
+        QWidget* toma = programa.ventanas.ventanaDeToma();
+        QVERIFY(toma && toma->isVisible());
+        auto* vista = toma->findChild<VentanaDeToma*>();
+        QVERIFY(vista && vista->pantalla());
+        const QSize antes = toma->size();
+
+        Pinturas delMarco([&](QWidget* w) { return w == toma; });
+        RegionesPintadas deLaVista(vista);
+        PinturasDelTipo<Sonando> deLaNueva;
+        int velos = 0;
+        Pinturas delVelo([&](QWidget* w) {
+            return w->parentWidget() == vista && w != vista->pantalla() && w->isVisible() && ++velos;
+        });
+        m.empezarToma(posicion);
+        QVERIFY(turnos->enMarcha);
+        auto* sonando = qobject_cast<Sonando*>(vista->pantalla());
+        QVERIFY(sonando);
+        QPointer<QWidget> velo;
+        for (QWidget* w : vista->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != sonando && w->isVisible())
+                velo = w;
+        QVERIFY(velo);
+        int alIrse = -1;
+        connect(velo, &QObject::destroyed, this, [&] { alIrse = deLaNueva.cuantas; });
+        QTRY_VERIFY_WITH_TIMEOUT(!velo, 3000);
+        // The sweep's screen is the larger: the window grew, and painted anew whole.
+        QVERIFY(toma->size() != antes);
+        QVERIFY(velos >= 3);
+        QCOMPARE(alIrse, 1);
+        QCOMPARE(delMarco.cuantas, 0);
+        const QRect dentro = vista->rect().adjusted(1, 1, -1, -1);
+        for (const QRegion& r : deLaVista.regiones)
+            QVERIFY2(!r.intersects(dentro), "the take window painted under its screen");
+        turnos->terminarCon(8);
+    }
 };
 
 QTEST_MAIN(PruebaReposoEnLaToma)

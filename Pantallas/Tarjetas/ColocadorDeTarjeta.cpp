@@ -15,6 +15,7 @@
 #include "Pantallas/Tarjetas/TarjetaDeEleccion.h"
 #include "Pantallas/Tarjetas/Transiciones.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
 #include "SistemaDeDiseno/Componentes/Gesto.h"
 #include "SistemaDeDiseno/Componentes/RelevoDeFoco.h"
@@ -297,6 +298,10 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->installEventFilter(this);
     new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_);
     tarjeta_->show();
+    // Its body takes its thin bar now that it is shown, not a moment later (as every scroll
+    // area does): placed after the first paint, the bar would have a card fading in take
+    // its pictures again.
+    BarraFina::ajustar(tarjeta_);
     // Its parts posted layout requests as they were put together: answered after the first
     // paint, they would lay the card out and paint it again, and a card fading in would
     // fade from a picture of it laid out half. A part laid out posts one for the part

@@ -75,10 +75,19 @@ void Caminante::tomar()
     const Proyecto* p = estudio_.proyecto();
     if (!libre() || estudio_.midiendoAlgo() || !p || p->trabajo != Trabajo::acondicionamiento || p->recintos.empty())
         return pestanaDeProyecto();
-    // A room not planned yet gets its positions and loudspeaker first, as its step's button does.
-    if (p->plan.posiciones.empty() || p->recinto().bocinas.empty()) {
+    // A room not planned yet gets its positions first, as its step's button does.
+    if (p->plan.posiciones.empty()) {
         anotar(QStringLiteral("pide planear la medición de \u00AB%1\u00BB").arg(p->nombre));
         return estudio_.planearLaMedicion();
+    }
+    // Planned without a loudspeaker (a quick measurement's room, or one taken away): the
+    // plan keeps its positions, so planning again adds none; it goes where the plan says.
+    if (p->recinto().bocinas.empty()) {
+        const std::vector<Bocina::Letra> faltan = estudio_.papelesQueFaltan();
+        if (faltan.empty())
+            return pestanaDeProyecto();
+        anotar(QStringLiteral("pone la bocina %1 en su lugar en \u00AB%2\u00BB").arg(Bocina::nombre(faltan.front()), p->nombre));
+        return estudio_.ponerEnSuLugar(faltan.front());
     }
     const qint64 posicion = p->plan.posiciones[size_t(al(int(p->plan.posiciones.size())))].numero;
     anotar(QStringLiteral("pide medir en la posición %1 de \u00AB%2\u00BB (vista de medición)").arg(posicion).arg(p->nombre));

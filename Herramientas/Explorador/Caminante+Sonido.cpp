@@ -80,14 +80,19 @@ void Caminante::tomar()
         anotar(QStringLiteral("pide planear la medición de \u00AB%1\u00BB").arg(p->nombre));
         return estudio_.planearLaMedicion();
     }
-    // Planned without a loudspeaker (a quick measurement's room, or one taken away): the
-    // plan keeps its positions, so planning again adds none; it goes where the plan says.
+    // Planned without a loudspeaker (one taken away): the plan keeps its positions, so
+    // planning again adds none; it goes where the plan says. A room with no such place
+    // (a quick measurement's) is measured as it is.
     if (p->recinto().bocinas.empty()) {
         const std::vector<Bocina::Letra> faltan = estudio_.papelesQueFaltan();
-        if (faltan.empty())
+        if (!faltan.empty()) {
+            estudio_.ponerEnSuLugar(faltan.front());
+            p = estudio_.proyecto();
+            if (p && !p->recinto().bocinas.empty())
+                return anotar(QStringLiteral("pone la bocina %1 en su lugar en \u00AB%2\u00BB").arg(Bocina::nombre(faltan.front()), p->nombre));
+        }
+        if (!p)
             return pestanaDeProyecto();
-        anotar(QStringLiteral("pone la bocina %1 en su lugar en \u00AB%2\u00BB").arg(Bocina::nombre(faltan.front()), p->nombre));
-        return estudio_.ponerEnSuLugar(faltan.front());
     }
     const qint64 posicion = p->plan.posiciones[size_t(al(int(p->plan.posiciones.size())))].numero;
     anotar(QStringLiteral("pide medir en la posición %1 de \u00AB%2\u00BB (vista de medición)").arg(posicion).arg(p->nombre));

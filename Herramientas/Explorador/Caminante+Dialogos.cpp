@@ -234,9 +234,9 @@ void Caminante::segundoArranque()
                               salida.isEmpty() ? QString() : QStringLiteral(": ") + salida));
         armar(0);
     });
-    connect(proceso, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    connect(proceso, &QProcess::errorOccurred, this, [this, proceso](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            hallazgo(QStringLiteral("el segundo arranque no empezó"));
+            hallazgo(QStringLiteral("el segundo arranque no empezó: %1").arg(proceso->errorString()));
     });
     proceso->start();
 }

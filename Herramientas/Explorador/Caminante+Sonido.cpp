@@ -75,10 +75,24 @@ void Caminante::tomar()
     const Proyecto* p = estudio_.proyecto();
     if (!libre() || estudio_.midiendoAlgo() || !p || p->trabajo != Trabajo::acondicionamiento || p->recintos.empty())
         return pestanaDeProyecto();
-    // A room not planned yet gets its positions and loudspeaker first, as its step's button does.
-    if (p->plan.posiciones.empty() || p->recinto().bocinas.empty()) {
+    // A room not planned yet gets its positions first, as its step's button does.
+    if (p->plan.posiciones.empty()) {
         anotar(QStringLiteral("pide planear la medición de \u00AB%1\u00BB").arg(p->nombre));
         return estudio_.planearLaMedicion();
+    }
+    // Planned without a loudspeaker (one taken away): the plan keeps its positions, so
+    // planning again adds none; it goes where the plan says. A room with no such place
+    // (a quick measurement's) is measured as it is.
+    if (p->recinto().bocinas.empty()) {
+        const std::vector<Bocina::Letra> faltan = estudio_.papelesQueFaltan();
+        if (!faltan.empty()) {
+            estudio_.ponerEnSuLugar(faltan.front());
+            p = estudio_.proyecto();
+            if (p && !p->recinto().bocinas.empty())
+                return anotar(QStringLiteral("pone la bocina %1 en su lugar en \u00AB%2\u00BB").arg(Bocina::nombre(faltan.front()), p->nombre));
+        }
+        if (!p)
+            return pestanaDeProyecto();
     }
     const qint64 posicion = p->plan.posiciones[size_t(al(int(p->plan.posiciones.size())))].numero;
     anotar(QStringLiteral("pide medir en la posición %1 de \u00AB%2\u00BB (vista de medición)").arg(posicion).arg(p->nombre));

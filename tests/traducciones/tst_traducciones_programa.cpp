@@ -136,6 +136,25 @@ QStringList marcas(const QString& texto)
     return lista;
 }
 
+// The places of the values a text puts in quotes ("«%@»" in the first place is 1): a
+// translation that swaps two values without numbering them quotes the wrong one.
+QList<int> entreComillas(const QString& texto)
+{
+    static const QRegularExpression marca(QStringLiteral("%(?:(\\d+)\\$)?(?:lld|@)"));
+    static const QString apertura = QStringLiteral("«“„「『\"‘'");
+    QList<int> lugares;
+    int siguiente = 0;
+    auto it = marca.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const int lugar = m.captured(1).isEmpty() ? ++siguiente : m.captured(1).toInt();
+        if (m.capturedStart() > 0 && apertura.contains(texto.at(m.capturedStart() - 1)))
+            lugares << lugar;
+    }
+    std::sort(lugares.begin(), lugares.end());
+    return lugares;
+}
+
 // A noted text as a piece that may stand inside a longer one: its literal parts, each
 // placeholder matching one value and its unit ("Punto %lld · " stands in "Punto 3 · 6.0 m"). Pieces
 // with fewer than three letters of their own ("%@ %@", " a ") would match anything; two
@@ -206,8 +225,8 @@ private slots:
     }
 
     // A translation with a value more, less or of another kind than its key would show a
-    // wrong or empty value, or end the program's formatting early. Its bold marks and line
-    // breaks are the key's too.
+    // wrong or empty value, or end the program's formatting early. Its bold marks, line
+    // breaks and quoted values are the key's too.
     void cadaTablaGuardaSusMarcas_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -226,7 +245,8 @@ private slots:
             const QString& clave = it.key();
             const QString& valor = it.value();
             const bool igualForma = clave.count(QStringLiteral("**")) == valor.count(QStringLiteral("**")) &&
-                                    clave.count(QLatin1Char('\n')) == valor.count(QLatin1Char('\n'));
+                                    clave.count(QLatin1Char('\n')) == valor.count(QLatin1Char('\n')) &&
+                                    entreComillas(clave) == entreComillas(valor);
             if (valor.trimmed().isEmpty() || marcas(clave) != marcas(valor) || !igualForma)
                 malas << clave + QStringLiteral(" → ") + valor;
         }

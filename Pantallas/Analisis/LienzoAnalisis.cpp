@@ -205,13 +205,20 @@ void LienzoAnalisis::mostrarGrafica()
         Foco::ponerTras(pestanas_.back(), grafica);
     } else if (auto* g = qobject_cast<Grafica*>(grafica))
         g->empezarDeNuevo();
+    if (const auto espera = esperas_.find(elegida); espera != esperas_.end())
+        espera->second->stop();
     if (grafica_) {
         grafica_->hide();
         // A graph hidden a while lets its picture and data go (each the canvas's size):
         // coming back soon shows it as it was; later, it is built once again.
-        QTimer::singleShot(30000, grafica_, [this, dejada = *mostrada_, vez = ++ocultada_[*mostrada_]] {
-            soltarSiSigueOculta(dejada, vez);
-        });
+        QTimer*& espera = esperas_[*mostrada_];
+        if (!espera) {
+            espera = new QTimer(grafica_);
+            espera->setSingleShot(true);
+            espera->setInterval(30000);
+            connect(espera, &QTimer::timeout, this, [this, dejada = *mostrada_] { soltarSiSigueOculta(dejada); });
+        }
+        espera->start();
     }
     grafica_ = grafica;
     mostrada_ = elegida;
@@ -220,13 +227,14 @@ void LienzoAnalisis::mostrarGrafica()
     aviso_->raise();
 }
 
-void LienzoAnalisis::soltarSiSigueOculta(Pestana pestana, quint64 vez)
+void LienzoAnalisis::soltarSiSigueOculta(Pestana pestana)
 {
     const auto it = graficas_.find(pestana);
-    if (it == graficas_.end() || it->second == grafica_ || ocultada_[pestana] != vez)
+    if (it == graficas_.end() || it->second == grafica_)
         return;
     QWidget* dejada = it->second;
     graficas_.erase(it);
+    esperas_.erase(pestana);
     connect(dejada, &QObject::destroyed, [] { Memoria::devolverAlSistema(); });
     dejada->deleteLater();
 }

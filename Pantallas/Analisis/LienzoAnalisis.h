@@ -8,6 +8,7 @@
 #include "SistemaDeDiseno/Componentes/Componente.h"
 
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -82,9 +83,10 @@ private:
     EstudioFacade& modelo_;
     std::vector<PestanaDeAnalisis*> pestanas_;
     std::map<EstudioFacade::PestanaDeAnalisis, QWidget*> graficas_;
-    // Hides of each graph, so that a wait outlived by a later hide is void.
-    std::map<EstudioFacade::PestanaDeAnalisis, quint64> ocultada_;
-    void soltarSiSigueOculta(EstudioFacade::PestanaDeAnalisis pestana, quint64 vez);
+    // Each hidden graph's wait before it lets go: the graph's own child, stopped when it
+    // shows again and gone with it, so that it never wakes the program for nothing.
+    std::map<EstudioFacade::PestanaDeAnalisis, QTimer*> esperas_;
+    void soltarSiSigueOculta(EstudioFacade::PestanaDeAnalisis pestana);
     QWidget* grafica_ = nullptr;
     std::optional<EstudioFacade::PestanaDeAnalisis> mostrada_;
     AvisoDeFalta* aviso_;

@@ -86,6 +86,13 @@ Plano::Plano(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(mod
     setAccessibleDescription(Idioma::traducir(
         QStringLiteral("Con una pieza en la mano, Intro la pone junto al muro más cercano al centro de lo que se ve.")));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    soltarOculto_ = new QTimer(this);
+    soltarOculto_->setSingleShot(true);
+    soltarOculto_->setInterval(30000);
+    connect(soltarOculto_, &QTimer::timeout, this, [this] {
+        if (!isVisible())
+            soltarDibujos();
+    });
     controles = new ControlesDeVista(modelo, this);
     // The controls sit in the corner the docked card leaves, and follow it.
     for (auto senal : Tarjetas::senalesDeLaTarjeta())
@@ -535,16 +542,13 @@ void Plano::focusOutEvent(QFocusEvent* evento)
 void Plano::hideEvent(QHideEvent* evento)
 {
     QWidget::hideEvent(evento);
-    QTimer::singleShot(30000, this, [this, vez = ++vecesMostrado_] {
-        if (vez == vecesMostrado_ && !isVisible())
-            soltarDibujos();
-    });
+    soltarOculto_->start();
 }
 
 void Plano::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    ++vecesMostrado_;
+    soltarOculto_->stop();
 }
 
 void Plano::soltarDibujos()

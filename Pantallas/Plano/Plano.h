@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMarginsF>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -261,8 +262,9 @@ private:
     std::optional<Presion> presion;
     // A plan hidden for a while (another tab, another view) lets its pictures go: each is
     // the canvas's size, and a window keeps several plans. Coming back soon draws nothing
-    // again; later, once. Counts hides and shows, so that a wait outlived by one is void.
-    quint64 vecesMostrado_ = 0;
+    // again; later, once. The plan's own timer, stopped when it shows again, so that neither
+    // a return nor a closed plan leaves a wake-up behind.
+    QTimer* soltarOculto_;
     void soltarDibujos();
     const QImage* presionPara(const Escena& e, double dpr);
 };

@@ -4,7 +4,8 @@
 // bar, the plan, the card and its shadow paint nothing, and of the take window only what
 // moves repaints, its notes laid out once. While the background noise is measured, its
 // beat moves the chart, the counts and the progress bars, and nothing else; of the band
-// strip, only the bar of a band that moved. And an idle window runs no timer at all.
+// strip, only the bar of a band that moved. An idle window runs no timer at all, and a
+// closed one leaves none waiting.
 
 #include "Estudio.h"
 #include "Programa.h"
@@ -32,6 +33,7 @@
 #include "../EnLaToma.h"
 
 #include <typeinfo>
+#include <QAbstractEventDispatcher>
 #include <QPaintEvent>
 #include <QPointer>
 
@@ -588,6 +590,42 @@ private slots:
     // The whole program at rest, as it starts (the tray looked for, the devices watched
     // with no sound server to reach, the scroll bars fitted), a sample open in the room
     // view with a card: nothing wakes it for ten seconds.
+    // A window closed leaves no wait of its own in the event loop: a plan or a graph hidden
+    // before it closed, waiting to let its pictures go, would wake the idle program later
+    // for nothing, and so would one shown again since.
+    void unaVentanaCerradaNoDejaEsperas()
+    {
+        // Qt keeps each pending QTimer::singleShot as a child of the event dispatcher.
+        const auto esperando = [] {
+            const QObjectList hijos = QAbstractEventDispatcher::instance()->children();
+            return std::count_if(hijos.begin(), hijos.end(), [](const QObject* hijo) {
+                return QLatin1String(hijo->metaObject()->className()) == QLatin1String("QSingleShotTimer");
+            });
+        };
+        const int antes = esperando();
+        {
+            Muestras::Carpeta carpeta;
+            Programa programa;
+            EstudioFacade& m = programa.estudio;
+            programa.abrir(Ejemplos::casaReforma(), carpeta);
+            programa.alFrente();
+            m.ponerVista(Vista::recinto);
+            esperar(300);
+            m.ponerVista(Vista::analisis);
+            m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::decaimiento);
+            esperar(300);
+            m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::claridad);
+            esperar(300);
+            m.ponerPestanaDeAnalisis(EstudioFacade::PestanaDeAnalisis::decaimiento);
+            m.ponerVista(Vista::recinto);
+            esperar(300);
+            m.ponerVista(Vista::analisis);
+            Quietud::esperarQuietud();
+        }
+        esperar(600);
+        QCOMPARE(esperando(), antes);
+    }
+
     void enReposoNoCorreNingunTemporizador()
     {
         Muestras::Carpeta carpeta;

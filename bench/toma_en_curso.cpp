@@ -93,7 +93,8 @@ public:
 
 // A background-noise recording that runs until the benchmark ends it. Its newest second is
 // one of a few seconds of sound made beforehand, in turn, each with other levels in each
-// octave band, so that the live levels move as a room's do.
+// octave band, so that the live levels move as a room's do. The meter reads the same
+// sound, block by block.
 class EscuchaGuionada : public Medicion::Escucha {
 public:
     static constexpr double fs = 48000;
@@ -110,7 +111,14 @@ public:
             }
             segundos_.push_back(std::move(segundo));
         }
+        std::vector<float> todo;
+        for (const auto& segundo : segundos_)
+            todo.insert(todo.end(), segundo.begin(), segundo.end());
+        for (std::size_t i = 0; i + Medidor::kBloque <= todo.size(); i += Medidor::kBloque)
+            bloques_.push_back(Medidor::medir(todo.data() + i, Medidor::kBloque, 1, 0));
     }
+    // The meter's reading of the `i`-th block of 2048 frames of that sound, over and over.
+    const Medidor::Medida& bloque(std::size_t i) const { return bloques_[i % bloques_.size()]; }
     void escuchar(double, Tomador::AlTerminar listo) override { alTerminar_ = std::move(listo); }
     void cancelar() override
     {
@@ -132,6 +140,7 @@ public:
 
 private:
     std::vector<std::vector<float>> segundos_;
+    std::vector<Medidor::Medida> bloques_;
     Tomador::AlTerminar alTerminar_;
     mutable long leidas_ = 0;
 };
@@ -362,7 +371,8 @@ BENCHMARK(barrido)->Arg(0)->Arg(1)->Iterations(18)->Unit(benchmark::kMillisecond
 // The background noise measured as "Empezar a medir" starts it: the take window gone, the
 // study window in front with the noise chart, its live levels and the position's card. The
 // program's own rhythm: the measurement's 200 ms beat and its live levels, worked out on
-// the thread pool from the scripted recording, and the microphone's meter every 20 ms.
+// the thread pool from the scripted recording, and the microphone's meter reading that
+// recording a block every 2048 frames.
 void ruidoDeFondo(benchmark::State& estado)
 {
     const std::string nombre = "escuchando";
@@ -376,15 +386,17 @@ void ruidoDeFondo(benchmark::State& estado)
     tomador.simularLectura(-50, -44);
     esperarQuietud();
 
+    // The meter reads a block every 2048 frames, as in the sweep; its peak held as the
+    // engine holds it.
     QTimer medidor;
     medidor.setTimerType(Qt::PreciseTimer);
-    medidor.setInterval(20);
-    long tic = 0;
+    medidor.setInterval(int(std::lround(1000.0 * Medidor::kBloque / EscuchaGuionada::fs)));
+    std::size_t bloque = 0;
     double pico = -44;
     QObject::connect(&medidor, &QTimer::timeout, &tomador, [&] {
-        const double nivel = -50 + 4 * std::sin(0.37 * double(++tic)) + 1.5 * std::sin(1.9 * double(tic));
-        pico = std::max(pico - 0.2, nivel);
-        tomador.simularLectura(nivel, pico);
+        const Medidor::Medida& m = escucha.bloque(bloque++);
+        pico = Medidor::picoSostenido(m.pico, pico);
+        tomador.simularLectura(m.nivel, pico);
     });
     const auto segundo = [&] {
         QEventLoop bucle;

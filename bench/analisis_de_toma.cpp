@@ -13,8 +13,14 @@
 // deconvolution and one band filtering from lag zero serve the capture-jump and
 // late-sound checks and the response's bands' decay) over the same room heard through
 // the program's own sweep and pre-roll, against one pair at the size of the blocks its
-// deconvolution transforms (goal: at most 3), each call's CPU time kept, so that its
-// median and 90th percentile are printed.
+// deconvolution transforms (goal: at most 3). That pair is the one the deconvolution
+// runs (the block copied in, the forward transform in place, the inverse into a second
+// array), timed before each call of the analysis: the two share the minutes, whatever the
+// machine's load does meanwhile, and the caches, the pair's arrays last touched a call
+// earlier as the analysis's own are. Each call is set against the pair just before it;
+// the median and 90th percentile of those ratios are printed. Beside it, the same against
+// the out-of-place pair the other lines' floors run (FFTW's in-place plan is the faster at
+// this size), timed in the same way.
 // With QUILVANO_CARRILES=2 the run stands for a processor with no more than SSE2: the
 // program's sums and band filters keep to two lanes, and FFTW is kept to its SSE2 code,
 // as it would be there (the pairs are the floor, and they too run slower on such a
@@ -291,30 +297,65 @@ std::pair<int, int> paresDelPrograma()
     return {log2n, int((desdeCero.size() + porBloque - 1) / porBloque)};
 }
 
+// The pair the program's deconvolution runs for each block, on arrays of its own; and the
+// out-of-place pair of the other floors, its input copied in once.
+class ParesDelPrograma {
+public:
+    ParesDelPrograma()
+        : plan_(DSP::Fft::Plan::de(paresDelPrograma().first)), x_(reservar()), y_(reservar()), fuera_(reservar()),
+          espectro_(reservar()), salida_(reservar())
+    {
+        copiarLaGrabacion(fuera_.get());
+    }
+    void comoElPrograma()
+    {
+        copiarLaGrabacion(x_.get());
+        plan_->directaEnSitio(x_.get());
+        plan_->inversa(x_.get(), y_.get());
+        benchmark::DoNotOptimize(y_.get());
+    }
+    void fueraDeSitio()
+    {
+        plan_->directa(fuera_.get(), espectro_.get());
+        plan_->inversa(espectro_.get(), salida_.get());
+        benchmark::DoNotOptimize(salida_.get());
+    }
+
+private:
+    DSP::Fft::Memoria reservar() const { return DSP::Fft::reservar(plan_->floatsDeEspectro()); }
+    void copiarLaGrabacion(float* x) const
+    {
+        const std::vector<float>& g = tomaDelPrograma().grabacion;
+        const std::size_t n = std::min(g.size(), plan_->n());
+        std::copy(g.begin(), g.begin() + std::ptrdiff_t(n), x);
+        std::fill(x + n, x + plan_->floatsDeEspectro(), 0.0f);
+    }
+
+    const DSP::Fft::Plan* plan_;
+    DSP::Fft::Memoria x_, y_, fuera_, espectro_, salida_;
+};
+
 void analizarGrabacion(benchmark::State& state)
 {
     const TomaDelPrograma& t = tomaDelPrograma();
-    for (auto _ : state)
-        porLlamada.medir("analizarGrabacion", [&] {
-            const Medicion::Analizada a = Medicion::analizarGrabacion(t.grabacion, t.pedido, t.excitacion, fs, t.busqueda);
-            benchmark::DoNotOptimize(a.bandas.data());
-        });
-}
-
-void parDelPrograma(benchmark::State& state)
-{
-    const DSP::Fft::Plan* plan = DSP::Fft::Plan::de(paresDelPrograma().first);
-    DSP::Fft::Memoria x = DSP::Fft::reservar(plan->floatsDeEspectro());
-    DSP::Fft::Memoria s = DSP::Fft::reservar(plan->floatsDeEspectro());
-    DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
-    const TomaDelPrograma& t = tomaDelPrograma();
-    std::copy(t.grabacion.begin(), t.grabacion.begin() + std::ptrdiff_t(std::min(t.grabacion.size(), plan->n())), x.get());
-    for (auto _ : state)
-        porLlamada.medir("parDelPrograma", [&] {
-            plan->directa(x.get(), s.get());
-            plan->inversa(s.get(), y.get());
-            benchmark::DoNotOptimize(y.get());
-        });
+    ParesDelPrograma pares;
+    for (auto _ : state) {
+        const double antes = cpuDelHilo();
+        pares.comoElPrograma();
+        const double entre = cpuDelHilo();
+        pares.fueraDeSitio();
+        const double luego = cpuDelHilo();
+        const Medicion::Analizada a = Medicion::analizarGrabacion(t.grabacion, t.pedido, t.excitacion, fs, t.busqueda);
+        benchmark::DoNotOptimize(a.bandas.data());
+        const double analisis = cpuDelHilo() - luego;
+        porLlamada.anotar("parDelPrograma", entre - antes);
+        porLlamada.anotar("parFueraDeSitio", luego - entre);
+        porLlamada.anotar("analizarGrabacion", analisis);
+        if (entre > antes && luego > entre) {
+            porLlamada.anotar("analizarGrabacion/par", analisis / (entre - antes));
+            porLlamada.anotar("analizarGrabacion/fuera", analisis / (luego - entre));
+        }
+    }
 }
 
 BENCHMARK(parDeFft)->Unit(benchmark::kMillisecond);
@@ -324,7 +365,6 @@ BENCHMARK(analisisDeToma)->Unit(benchmark::kMillisecond);
 BENCHMARK(parLargo)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisLargo)->Unit(benchmark::kMillisecond);
 BENCHMARK(analisisLargoEnFrio)->Unit(benchmark::kMillisecond);
-BENCHMARK(parDelPrograma)->Unit(benchmark::kMillisecond);
 BENCHMARK(analizarGrabacion)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -381,13 +421,22 @@ int main(int argc, char** argv)
     const auto programa = porLlamada.cuantil("analizarGrabacion", 0.5);
     const auto programa90 = porLlamada.cuantil("analizarGrabacion", 0.9);
     const auto par = porLlamada.cuantil("parDelPrograma", 0.5);
-    if (programa && programa90 && par && *par > 0) {
-        const double r = *programa / *par, r90 = *programa90 / *par;
+    const auto r = porLlamada.cuantil("analizarGrabacion/par", 0.5);
+    const auto r90 = porLlamada.cuantil("analizarGrabacion/par", 0.9);
+    if (programa && programa90 && par && r && r90) {
         std::printf("the program's analysis of one take (analizarGrabacion), CPU median %.1f ms (90 %%: %.1f ms over %zu "
-                    "calls) / one r2c + c2r pair of 2^%d, the size of its blocks, median %.2f ms: %.2f (90 %%: %.2f; goal: "
-                    "take analysis at most 3 times one pair at its block size)%s; its deconvolution transforms %d block%s\n",
-                    *programa * 1e3, *programa90 * 1e3, porLlamada.cuantas("analizarGrabacion"), log2n, *par * 1e3, r,
-                    r90, r > 3 ? " \u2190 misses the goal" : "", pares, pares == 1 ? "" : "s");
+                    "calls) / the r2c + c2r pair of 2^%d its deconvolution runs, timed before each call, median %.2f ms: "
+                    "%.2f (90 %%: %.2f; goal: take analysis at most 3 times one pair at its block size)%s; its "
+                    "deconvolution transforms %d block%s\n",
+                    *programa * 1e3, *programa90 * 1e3, porLlamada.cuantas("analizarGrabacion"), log2n, *par * 1e3, *r,
+                    *r90, *r > 3 ? " \u2190 misses the goal" : "", pares, pares == 1 ? "" : "s");
+        const auto fuera = porLlamada.cuantil("parFueraDeSitio", 0.5);
+        const auto rf = porLlamada.cuantil("analizarGrabacion/fuera", 0.5);
+        const auto rf90 = porLlamada.cuantil("analizarGrabacion/fuera", 0.9);
+        if (fuera && rf && rf90)
+            std::printf("  the same / the out-of-place pair of the other floors, timed before each call, median %.2f ms: "
+                        "%.2f (90 %%: %.2f)\n",
+                        *fuera * 1e3, *rf, *rf90);
     }
     benchmark::Shutdown();
     return 0;

@@ -3,11 +3,13 @@
 // background-noise chart behind) and, in front, the program's own take window, built and
 // shown by the window controller, with the sweep's screen and its live curve. The
 // program's rhythm, all from timers of the event loop, which sleeps between them: the
-// microphone's meter ticks every 20 ms and the take's progress every 100 ms, each step
-// adding a point to the live curve through the study model, as a take run does. No sound
-// server: a scripted engine plays the turn, and the microphone's readings are told to the
-// engine as its stream tells them, the level moving as a sweep's does, so that the meters
-// move.
+// microphone's meter reads a block of 2048 frames (about every 43 ms, as the capture
+// stream hands them over) and the take's progress ticks every 100 ms, each step adding a
+// point to the live curve through the study model, as a take run does. No sound server: a
+// scripted engine plays the turn, and the microphone's readings are told to the engine as
+// its stream tells them: block by block, the level and peak of the program's own sweep,
+// after the pre-roll, heard through a dry room over a faint noise floor, so that the
+// meters move as the room's modes move them (through a bare loop they hardly move).
 // One sample is one second of sweep: the main thread's CPU in it, and the longest stretch
 // the thread ran between two sleeps of its event loop. Both are CPU time of the thread, not
 // wall time: the machine is shared, and waiting for a core is no work of the program's.
@@ -26,9 +28,13 @@
 #include "Negocio/Medicion/CorrerToma.h"
 #include "Negocio/Medicion/Escucha.h"
 #include "Dominio/Comun/Bandas.h"
+#include "Nucleo/Audio/Medidor.h"
 #include "Nucleo/Audio/Tomador.h"
+#include "Nucleo/DSP/DSP.h"
+#include "Nucleo/Medicion/Excitacion.h"
 #include "Pantallas/Medicion/Tomas.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
+#include "bucle/Salas.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -38,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -86,7 +93,8 @@ public:
 
 // A background-noise recording that runs until the benchmark ends it. Its newest second is
 // one of a few seconds of sound made beforehand, in turn, each with other levels in each
-// octave band, so that the live levels move as a room's do.
+// octave band, so that the live levels move as a room's do. The meter reads the same
+// sound, block by block.
 class EscuchaGuionada : public Medicion::Escucha {
 public:
     static constexpr double fs = 48000;
@@ -103,7 +111,14 @@ public:
             }
             segundos_.push_back(std::move(segundo));
         }
+        std::vector<float> todo;
+        for (const auto& segundo : segundos_)
+            todo.insert(todo.end(), segundo.begin(), segundo.end());
+        for (std::size_t i = 0; i + Medidor::kBloque <= todo.size(); i += Medidor::kBloque)
+            bloques_.push_back(Medidor::medir(todo.data() + i, Medidor::kBloque, 1, 0));
     }
+    // The meter's reading of the `i`-th block of 2048 frames of that sound, over and over.
+    const Medidor::Medida& bloque(std::size_t i) const { return bloques_[i % bloques_.size()]; }
     void escuchar(double, Tomador::AlTerminar listo) override { alTerminar_ = std::move(listo); }
     void cancelar() override
     {
@@ -125,6 +140,7 @@ public:
 
 private:
     std::vector<std::vector<float>> segundos_;
+    std::vector<Medidor::Medida> bloques_;
     Tomador::AlTerminar alTerminar_;
     mutable long leidas_ = 0;
 };
@@ -180,6 +196,33 @@ Sonando* sonando(const Programa& programa)
 
 constexpr double kSegundosDeSenal = 8;
 constexpr double kPasoDelAvance = 0.1;  // s, the take's progress tick
+
+// What the meter reads through a take, block by block: the program's 8 s sweep, played at
+// -3 dBFS after the pre-roll, heard through the test sound server's studio (the dry room of
+// scripts/sonido.sh) over a microphone's faint noise floor, then its tail. Past the last
+// block the meter keeps reading the last one.
+const std::vector<Medidor::Medida>& lecturasDeLaToma()
+{
+    static const std::vector<Medidor::Medida> lecturas = [] {
+        constexpr double fs = 48000;
+        const Medicion::Excitacion e = *Medicion::construirExcitacion(false, kSegundosDeSenal, fs);
+        std::vector<float> sala = Salas::respuesta(Salas::estudio, fs);
+        sala.insert(sala.begin(), std::size_t(Tomador::kPreRoll * fs), 0.0f);
+        std::vector<float> g = DSP::convolucion(e.barrido, sala);
+        g.resize(std::size_t(fs * (Tomador::kPreRoll + kSegundosDeSenal + 2)), 0.0f);
+        const float escala = float(std::pow(10.0, -3.0 / 20));
+        std::uint64_t estado = 1;
+        for (float& v : g) {
+            estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+            v = escala * v + 3e-4f * float(double(estado >> 11) / 4503599627370496.0 - 1.0);
+        }
+        std::vector<Medidor::Medida> bloques;
+        for (std::size_t i = 0; i + Medidor::kBloque <= g.size(); i += Medidor::kBloque)
+            bloques.push_back(Medidor::medir(g.data() + i, Medidor::kBloque, 1, 0));
+        return bloques;
+    }();
+    return lecturas;
+}
 
 CpuPorGesto porSegundo;
 CpuPorGesto alEmpezar;
@@ -237,12 +280,14 @@ void barrido(benchmark::State& estado)
     esperarQuietud();
 
     double avance = 0;
+    std::size_t bloque = 0;  // the meter's blocks read since the take started
     const auto empezar = [&] {
         const Quieta q = hastaQuieta([&] {
             modelo.empezarToma(posicion);
             if (!turnos.enCurso())
                 return;
             avance = 0.01;
+            bloque = 0;
             (*turnos.avance)(avance);
         });
         if (!turnos.enCurso())
@@ -267,16 +312,15 @@ void barrido(benchmark::State& estado)
     QTimer medidor, pulso;
     medidor.setTimerType(Qt::PreciseTimer);
     pulso.setTimerType(Qt::PreciseTimer);
-    medidor.setInterval(20);
+    medidor.setInterval(int(std::lround(1000.0 * Medidor::kBloque / 48000)));
     pulso.setInterval(int(kPasoDelAvance * 1000));
-    // A level that wanders as a sweep's does as it climbs through the room's modes; the peak
-    // holds the highest.
-    long tic = 0;
-    double pico = -24;
+    // The take's next block, its peak held as the engine holds it.
+    const std::vector<Medidor::Medida>& lecturas = lecturasDeLaToma();
+    double pico = Medidor::kReposo;
     QObject::connect(&medidor, &QTimer::timeout, &tomador, [&] {
-        const double nivel = -22 + 7 * std::sin(0.37 * double(++tic)) + 2 * std::sin(1.9 * double(tic));
-        pico = std::max(pico - 0.2, nivel);
-        tomador.simularLectura(nivel, pico);
+        const Medidor::Medida& m = lecturas[std::min(bloque++, lecturas.size() - 1)];
+        pico = Medidor::picoSostenido(m.pico, pico);
+        tomador.simularLectura(m.nivel, pico);
     });
     QObject::connect(&pulso, &QTimer::timeout, &tomador, [&] {
         if (!turnos.avance)
@@ -327,7 +371,8 @@ BENCHMARK(barrido)->Arg(0)->Arg(1)->Iterations(18)->Unit(benchmark::kMillisecond
 // The background noise measured as "Empezar a medir" starts it: the take window gone, the
 // study window in front with the noise chart, its live levels and the position's card. The
 // program's own rhythm: the measurement's 200 ms beat and its live levels, worked out on
-// the thread pool from the scripted recording, and the microphone's meter every 20 ms.
+// the thread pool from the scripted recording, and the microphone's meter reading that
+// recording a block every 2048 frames.
 void ruidoDeFondo(benchmark::State& estado)
 {
     const std::string nombre = "escuchando";
@@ -341,15 +386,17 @@ void ruidoDeFondo(benchmark::State& estado)
     tomador.simularLectura(-50, -44);
     esperarQuietud();
 
+    // The meter reads a block every 2048 frames, as in the sweep; its peak held as the
+    // engine holds it.
     QTimer medidor;
     medidor.setTimerType(Qt::PreciseTimer);
-    medidor.setInterval(20);
-    long tic = 0;
+    medidor.setInterval(int(std::lround(1000.0 * Medidor::kBloque / EscuchaGuionada::fs)));
+    std::size_t bloque = 0;
     double pico = -44;
     QObject::connect(&medidor, &QTimer::timeout, &tomador, [&] {
-        const double nivel = -50 + 4 * std::sin(0.37 * double(++tic)) + 1.5 * std::sin(1.9 * double(tic));
-        pico = std::max(pico - 0.2, nivel);
-        tomador.simularLectura(nivel, pico);
+        const Medidor::Medida& m = escucha.bloque(bloque++);
+        pico = Medidor::picoSostenido(m.pico, pico);
+        tomador.simularLectura(m.nivel, pico);
     });
     const auto segundo = [&] {
         QEventLoop bucle;

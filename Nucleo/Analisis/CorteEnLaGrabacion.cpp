@@ -1,10 +1,13 @@
 #include "Nucleo/Analisis/CorteEnLaGrabacion.h"
 
+#include "Nucleo/Analisis/Mediana.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <span>
 
 namespace CorteEnLaGrabacion {
 
@@ -63,7 +66,7 @@ std::optional<double> corte(const std::vector<float>& grabacion, double fs, doub
         return std::nullopt;
     // The energy above the sweep, smoothed; the lists are this thread's, kept from take to
     // take: a take's low sweep lasts seconds.
-    thread_local std::vector<double> cuadrados, energia, orden;
+    thread_local std::vector<double> cuadrados, energia;
     const std::size_t arranque = std::min(i0, std::size_t(kArranque * fs));
     cuadrados.resize(i1 - i0);
     energia.resize(i1 - i0);
@@ -87,9 +90,8 @@ std::optional<double> corte(const std::vector<float>& grabacion, double fs, doub
     }
     const auto tope = std::max_element(energia.begin() + std::ptrdiff_t(ancho), energia.end());
     const double pico = *tope;
-    orden.assign(energia.begin() + std::ptrdiff_t(ancho), energia.end());
-    std::nth_element(orden.begin(), orden.begin() + std::ptrdiff_t(orden.size() / 2), orden.end());
-    const double ruido = orden[orden.size() / 2];
+    const std::span<const double> medidas(energia.data() + ancho, energia.size() - ancho);
+    const double ruido = Mediana::enesimoNoNegativo(medidas, medidas.size() / 2);
     if (!(pico > 0) || pico < ruido * std::pow(10.0, kSobreElRuido / 10))
         return std::nullopt;
     // A jump is a burst: what stays near the top is a few milliseconds long at most.

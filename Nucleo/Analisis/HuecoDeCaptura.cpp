@@ -1,5 +1,6 @@
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 
+#include "Nucleo/Analisis/Mediana.h"
 #include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
 
@@ -150,9 +151,8 @@ struct Grupo {
             Lectura& lectura = lecturas[l];
             lectura.mayor = mayor[l] / double(ancho);
             const std::size_t cuantas = n / 5;
-            double* cola = colas[l];
-            std::nth_element(cola, cola + cuantas / 2, cola + cuantas);
-            lectura.ruido = cuantas == 0 ? 0 : cola[cuantas / 2] / double(ancho);
+            lectura.ruido =
+                cuantas == 0 ? 0 : Mediana::enesimoNoNegativo({colas[l], cuantas}, cuantas / 2) / double(ancho);
             umbral[l] = lectura.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
         }
         // Where each band first comes within the threshold of its largest: at its largest

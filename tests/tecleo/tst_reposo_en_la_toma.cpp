@@ -189,6 +189,20 @@ TurnosDePrueba* alFrenteConTurnos(Programa& programa, const Muestras::Carpeta& c
     return turnos;
 }
 
+// The test room in front at `posicion`, the take window waiting on its field screen with
+// "Medir aquí", and all quiet.
+TurnosDePrueba* enElCampo(Programa& programa, const Muestras::Carpeta& carpeta, qint64 posicion)
+{
+    EstudioFacade& m = programa.estudio;
+    TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
+    m.ponerVista(Vista::medicion);
+    m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    esperar(400);
+    m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+    Quietud::esperarQuietud();
+    return turnos;
+}
+
 // The test room in front at its first position, its background noise started as "Empezar a
 // medir" starts it, on a scripted recording; the recording.
 EscuchaDePrueba* midiendoElRuido(Programa& programa, const Muestras::Carpeta& carpeta)
@@ -617,13 +631,8 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         const qint64 posicion = 1;
-        m.ponerVista(Vista::medicion);
-        m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
-        esperar(400);
-        m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
-        Quietud::esperarQuietud();
+        TurnosDePrueba* turnos = enElCampo(programa, carpeta, posicion);
         auto* pasos = programa.ventana()->findChild<PasosDelProyecto*>();
         QVERIFY(pasos && pasos->isVisible());
         QPointer<QWidget> boton;
@@ -652,13 +661,8 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         const qint64 posicion = 1;
-        m.ponerVista(Vista::medicion);
-        m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
-        esperar(400);
-        m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
-        Quietud::esperarQuietud();
+        TurnosDePrueba* turnos = enElCampo(programa, carpeta, posicion);
         QWidget* toma = programa.ventanas.ventanaDeToma();
         QVERIFY(toma && toma->isVisible());
         auto* vista = toma->findChild<VentanaDeToma*>();

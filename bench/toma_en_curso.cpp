@@ -16,7 +16,9 @@
 // Goal: at most 50 ms per second of sweep, no stretch over 50 ms.
 // On a line of its own, a take's start as "Medir aquí" starts it from the take window's field
 // screen: the study model's verb, the take window's sweep screen built and shown, until the
-// window is quiet again (goal: 50 ms; see EnLaVentana::hastaQuieta).
+// window is quiet again (goal: 50 ms; see EnLaVentana::hastaQuieta); the median is of
+// warm starts, and the process's first start, as cold as the program's first take, is
+// printed beside it.
 // And the background noise as "Empezar a medir" starts it (ruidoDeFondo): the study window
 // in front with the noise chart, the live dot and bars and the noise card, its live levels
 // moving; one sample is one second of the measurement, with the same goals.
@@ -226,6 +228,9 @@ const std::vector<Medidor::Medida>& lecturasDeLaToma()
 
 CpuPorGesto porSegundo;
 CpuPorGesto alEmpezar;
+// The process's first start, alone: the fonts' glyphs, Qt's text caches and the fade's
+// memory still cold, as in the program's first take after it opened.
+std::optional<double> primerComienzo;
 struct Mayor {
     double mayor = 0;
     long largos = 0;
@@ -293,6 +298,8 @@ void barrido(benchmark::State& estado)
         if (!turnos.enCurso())
             return false;
         alEmpezar.anotar(nombre, q.cpu);
+        if (!primerComienzo)
+            primerComienzo = q.cpu;
         return sonando(programa) != nullptr;
     };
     // A start is one gesture a take: a few more, each stopped back to the field screen, give
@@ -492,5 +499,9 @@ int main(int argc, char** argv)
             alEmpezar.imprimir(nombre, "  el comienzo de una toma (Medir aquí), hasta que la ventana queda quieta", 50);
             imprimirTramosYPinturas(nombre);
         }
+        if (primerComienzo)
+            std::printf("el primer comienzo del proceso (Medir aquí), hasta que la ventana queda quieta: %.2f ms de CPU del hilo "
+                        "principal (meta: 50 ms o menos)\n",
+                        *primerComienzo * 1e3);
     });
 }

@@ -56,6 +56,15 @@ void seguirPasos(S* superficie, EstudioFacade& m)
                      });
 }
 
+// A row's button while something is measured: off, and its tooltip says why.
+void ponerOcupado(Boton& boton, bool ocupado)
+{
+    boton.setActivo(!ocupado);
+    const QString ayuda = ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString();
+    if (boton.toolTip() != ayuda)
+        TextoPlano::ponerAyuda(boton, ayuda);
+}
+
 // The action under a row: a `Boton` of size s, accent when it is the primary action.
 CaraDeBoton caraDeAccion(const EstudioFacade::AccionDePaso& accion, bool encima)
 {
@@ -119,6 +128,14 @@ PasosDelProyecto::PasosDelProyecto(EstudioFacade& modelo, QWidget* padre)
     setObjectName(QStringLiteral("PasosDelProyecto"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     seguirPasos(this, modelo);
+    // A take that starts or ends turns the rows' buttons off or on as it does: changed in
+    // this widget's paint, a button would ask the study window for one more frame.
+    for (auto senal : {&EstudioFacade::tomaEnCursoCambio, &EstudioFacade::midiendoProCambio, &EstudioFacade::pantallaDeTomaCambio})
+        connect(&modelo, senal, this, [this] {
+            const bool ocupado = this->modelo.midiendoAlgo();
+            for (const auto& [fila, boton] : botones_)
+                ponerOcupado(*boton, ocupado);
+        });
 }
 
 QSizeF PasosDelProyecto::tamanoDeAccion(const EstudioFacade::AccionDePaso& accion) const
@@ -250,10 +267,7 @@ Boton* PasosDelProyecto::botonDeAccion(int i, const EstudioFacade::AccionDePaso&
     const Boton::Estilo estilo = a.primaria ? Boton::Estilo::acento : Boton::Estilo::normal;
     if (boton->estilo() != estilo)
         boton->setEstilo(estilo);
-    boton->setActivo(!ocupado);
-    const QString ayuda = ocupado ? Idioma::traducir(QStringLiteral("Espera a que termine lo que se está midiendo")) : QString();
-    if (boton->toolTip() != ayuda)
-        TextoPlano::ponerAyuda(*boton, ayuda);
+    ponerOcupado(*boton, ocupado);
     const QRect r = donde.toAlignedRect();
     if (boton->geometry() != r)
         boton->setGeometry(r);

@@ -291,8 +291,10 @@ void BarridoEnVivo::pintarCurva(QPainter& p, QSizeF tamano, double F, const std:
         p.drawPolyline(linea);
     }
     const double c = F <= 20 ? 40 : x(std::min(F, 20000.0), w);
-    p.fillRect(QRectF(c, 16, (w - 20) - c, h - 38), QColor(0, 0, 0, 102));
-    p.fillRect(QRectF(40, 16, c - 40, h - 38), conOpacidad(acento, 0.06));
+    // In bands of rows, as the rest of the take window: the chart-tall fills would wake Qt's
+    // fill threads at each frame.
+    EnFranjas::rellenar(p, QRectF(c, 16, (w - 20) - c, h - 38), QColor(0, 0, 0, 102));
+    EnFranjas::rellenar(p, QRectF(40, 16, c - 40, h - 38), conOpacidad(acento, 0.06));
     p.setPen(QPen(Fichas::rojo().actual(), 1.4));
     p.drawLine(QPointF(c, 12), QPointF(c, h - 22));
     // The frequency reads right of the line, or left of it once the line nears the chart's

@@ -11,9 +11,16 @@
 
 #include <QBackingStore>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 
 namespace {
@@ -36,27 +43,14 @@ const QImage* almacenDe(const QWidget& w)
     return imagen->deviceIndependentSize().toSize() == ventana->size() ? imagen : nullptr;
 }
 
-// The part `donde` of `w` as it stands in `imagen`, the window's backing store.
-QPixmap copiaDe(const QImage& imagen, const QWidget& w, const QRect& donde)
-{
-    const qreal escala = imagen.devicePixelRatio();
-    const QRect enLaVentana(w.mapTo(w.window(), donde.topLeft()), donde.size());
-    const QRect pixeles((QPointF(enLaVentana.topLeft()) * escala).toPoint(), (QSizeF(enLaVentana.size()) * escala).toSize());
-    QImage copia = imagen.copy(pixeles);
-    copia.setDevicePixelRatio(escala);
-    return QPixmap::fromImage(std::move(copia), Qt::NoFormatConversion);
-}
-
-// The part `donde` of `w` as its window last drew it: the picture on screen, without
-// painting the widgets again. A window with no such image of its size yet is painted into
-// a picture instead.
-QPixmap comoSeVe(QWidget& w, const QRect& donde)
-{
-    const QImage* imagen = almacenDe(w);
-    return imagen ? copiaDe(*imagen, w, donde) : w.grab(donde);
-}
+using Bytes = std::shared_ptr<std::vector<uchar>>;
 
 } // namespace
+
+struct VentanaDeToma::Reserva {
+    std::mutex cerrojo;
+    Bytes bytes[2];
+};
 
 VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(padre), modelo(modelo)
 {
@@ -70,8 +64,68 @@ VentanaDeToma::VentanaDeToma(EstudioFacade& modelo, QWidget* padre) : QWidget(pa
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(1, 1, 1, 1);
     capa->setSizeConstraint(QLayout::SetFixedSize);
+    reserva_ = std::make_shared<Reserva>();
     connect(&modelo, &EstudioFacade::pantallaDeTomaCambio, this, &VentanaDeToma::seguir);
     seguir();
+}
+
+void VentanaDeToma::reservar()
+{
+    // Four bytes a pixel, as the window's picture has; enough for the window as it stands.
+    const qreal escala = devicePixelRatioF();
+    const QSize lado = size().expandedTo(sizeHint());
+    const size_t bytes = size_t(std::ceil(lado.width() * escala)) * size_t(std::ceil(lado.height() * escala)) * 4;
+    {
+        const std::lock_guard<std::mutex> cerrado(reserva_->cerrojo);
+        if (std::all_of(std::begin(reserva_->bytes), std::end(reserva_->bytes), [&](const Bytes& b) { return b && b->size() >= bytes; }))
+            return;
+    }
+    QThreadPool::globalInstance()->start([reserva = reserva_, bytes] {
+        Bytes nuevos[2] = {std::make_shared<std::vector<uchar>>(bytes), std::make_shared<std::vector<uchar>>(bytes)};
+        const std::lock_guard<std::mutex> cerrado(reserva->cerrojo);
+        for (int i = 0; i < 2; ++i)
+            if (!reserva->bytes[i] || reserva->bytes[i]->size() < bytes)
+                reserva->bytes[i] = std::move(nuevos[i]);
+    });
+}
+
+QImage VentanaDeToma::copiar(int cual, const QImage& imagen, const QRect& pixeles) const
+{
+    const qsizetype linea = qsizetype(pixeles.width()) * 4;
+    Bytes bytes;
+    {
+        const std::lock_guard<std::mutex> cerrado(reserva_->cerrojo);
+        bytes = reserva_->bytes[cual];
+    }
+    // Memory a picture still on show uses (held by its picture too) is not written over.
+    if (imagen.depth() != 32 || !imagen.rect().contains(pixeles) || !bytes || bytes->size() < size_t(linea) * size_t(pixeles.height()) || bytes.use_count() > 2)
+        return imagen.copy(pixeles);
+    auto* dueno = new Bytes(bytes);
+    QImage en(bytes->data(), pixeles.width(), pixeles.height(), linea, imagen.format(),
+              [](void* d) { delete static_cast<Bytes*>(d); }, dueno);
+    for (int y = 0; y < pixeles.height(); ++y)
+        std::memcpy(en.scanLine(y), imagen.constScanLine(pixeles.y() + y) + qsizetype(pixeles.x()) * 4, size_t(linea));
+    return en;
+}
+
+// The part `donde` of `w` as it stands in `imagen`, the window's backing store.
+QImage VentanaDeToma::copiaDe(const QImage& imagen, const QWidget& w, const QRect& donde, int cual) const
+{
+    const qreal escala = imagen.devicePixelRatio();
+    const QRect enLaVentana(w.mapTo(w.window(), donde.topLeft()), donde.size());
+    const QRect pixeles((QPointF(enLaVentana.topLeft()) * escala).toPoint(), (QSizeF(enLaVentana.size()) * escala).toSize());
+    QImage copia = copiar(cual, imagen, pixeles);
+    copia.setDevicePixelRatio(escala);
+    return copia;
+}
+
+// The part `donde` of this widget as its window last drew it: the picture on screen, without
+// painting the widgets again. A window with no such image of its size yet is painted into
+// a picture instead.
+QImage VentanaDeToma::comoSeVe(const QRect& donde) const
+{
+    const QImage* imagen = almacenDe(*this);
+    return imagen ? copiaDe(*imagen, *this, donde, 0) : const_cast<VentanaDeToma*>(this)->grab(donde).toImage();
 }
 
 QString VentanaDeToma::clase() const
@@ -106,13 +160,13 @@ void VentanaDeToma::seguir()
     // copied from the window as it was drawn there. No later frame of the fade paints the
     // new screen: painted under the fading picture in every frame, it cost tens of
     // milliseconds of the window's thread just as a take starts.
-    QPixmap saliente;
+    QImage saliente;
     QRect dondeEstaba;
+    delete sale_;
     if (pantalla_ && isVisible()) {
         dondeEstaba = pantalla_->geometry();
-        saliente = comoSeVe(*this, dondeEstaba);
+        saliente = comoSeVe(dondeEstaba);
     }
-    delete sale_;
     if (pantalla_) {
         // The state is often changed by a slot of the screen shown, which still runs: the
         // old screen leaves the window now and is destroyed once control is back in the loop.
@@ -138,11 +192,12 @@ void VentanaDeToma::seguir()
     layout()->addWidget(pantalla_);
     pantalla_->show();
     enfocar();
+    reservar();
     if (saliente.isNull())
         return;
     layout()->activate();
     const QRect donde = pantalla_->geometry();
-    sale_ = new Saliente(std::move(saliente), dondeEstaba.topLeft() - donde.topLeft(), this);
+    sale_ = new Saliente(*this, std::move(saliente), dondeEstaba.topLeft() - donde.topLeft());
     sale_->setGeometry(donde);
     sale_->show();
     sale_->raise();
@@ -174,8 +229,8 @@ void VentanaDeToma::showEvent(QShowEvent* evento)
     enfocar();
 }
 
-VentanaDeToma::Saliente::Saliente(QPixmap foto, QPoint donde, QWidget* padre)
-    : QWidget(padre), foto(std::move(foto)), donde(donde)
+VentanaDeToma::Saliente::Saliente(VentanaDeToma& ventana, QImage foto, QPoint donde)
+    : QWidget(&ventana), ventana(ventana), foto(std::move(foto)), donde(donde)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* animacion = new QVariantAnimation(this);
@@ -205,16 +260,19 @@ void VentanaDeToma::Saliente::paintEvent(QPaintEvent* evento)
         if (const QRegion mascara = window()->mask(); !mascara.isEmpty())
             falta &= mascara.translated(-mapTo(window(), QPoint(0, 0)));
         if (almacen && p.paintEngine() && p.paintEngine()->paintDevice() == almacen && falta.isEmpty()) {
-            entrante = copiaDe(*almacen, *this, rect());
+            entrante = ventana.copiaDe(*almacen, *this, rect(), 1);
             // From now on it covers the screen whole, so that nothing under it repaints
             // with each frame, nor as the screen's parts change under it.
             setAttribute(Qt::WA_OpaquePaintEvent);
         }
     } else {
-        EnFranjas::dibujar(p, rect(), [&] { p.drawPixmap(0, 0, entrante); });
+        // The window's own pixels: copied as they are, not blended.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        EnFranjas::dibujar(p, rect(), [&] { p.drawImage(0, 0, entrante); });
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     p.setOpacity(opacidad);
-    EnFranjas::dibujar(p, QRectF(donde, foto.deviceIndependentSize()), [&] { p.drawPixmap(donde, foto); });
+    EnFranjas::dibujar(p, QRectF(donde, foto.deviceIndependentSize()), [&] { p.drawImage(donde, foto); });
 }
 
 void VentanaDeToma::paintEvent(QPaintEvent* evento)

@@ -2,9 +2,11 @@
 // The take window: a frameless, always-on-top, always-dark tool window that shows the
 // screen of the study model's take state and nothing in the states without one.
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class EstudioFacade;
 
@@ -26,23 +28,37 @@ private:
     // its first frame: the new screen itself paints again only once the fade is over.
     class Saliente : public QWidget {
     public:
-        Saliente(QPixmap foto, QPoint donde, QWidget* padre);
+        Saliente(VentanaDeToma& ventana, QImage foto, QPoint donde);
 
     protected:
         void paintEvent(QPaintEvent* evento) override;
 
     private:
-        QPixmap entrante;  // the new screen, from the first frame that drew it whole
-        QPixmap foto;
+        VentanaDeToma& ventana;
+        QImage entrante;  // the new screen, from the first frame that drew it whole
+        QImage foto;
         QPoint donde;  // of the leaving picture, in this widget
         double opacidad = 1;
     };
 
+    // The memory of a fade's two pictures, kept from one fade to the next and first
+    // written by a worker: fresh memory costs the thread that first writes it a fault a
+    // page, milliseconds of the window's thread for each picture just as a take starts. Two
+    // pictures of the window's size at most.
+    struct Reserva;
+
     void seguir();
     void enfocar();
+    void reservar();
+    // The pixels `pixeles` of `imagen`, in the kept memory `cual` where it is free and large
+    // enough.
+    QImage copiar(int cual, const QImage& imagen, const QRect& pixeles) const;
+    QImage copiaDe(const QImage& imagen, const QWidget& w, const QRect& donde, int cual) const;
+    QImage comoSeVe(const QRect& donde) const;
 
     EstudioFacade& modelo;
     QWidget* pantalla_ = nullptr;
     QString clase_;
     QPointer<Saliente> sale_;
+    std::shared_ptr<Reserva> reserva_;
 };

@@ -191,6 +191,20 @@ TurnosDePrueba* alFrenteConTurnos(Programa& programa, const Muestras::Carpeta& c
     return turnos;
 }
 
+// The test room in front at `posicion`, the take window waiting on its field screen with
+// "Medir aquí", and all quiet.
+TurnosDePrueba* enElCampo(Programa& programa, const Muestras::Carpeta& carpeta, qint64 posicion)
+{
+    EstudioFacade& m = programa.estudio;
+    TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
+    m.ponerVista(Vista::medicion);
+    m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
+    esperar(400);
+    m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
+    Quietud::esperarQuietud();
+    return turnos;
+}
+
 // The test room in front at its first position, its background noise started as "Empezar a
 // medir" starts it, on a scripted recording; the recording.
 EscuchaDePrueba* midiendoElRuido(Programa& programa, const Muestras::Carpeta& carpeta)
@@ -646,6 +660,36 @@ private slots:
                  qPrintable(QString::number(temporizadores.cuantos) + QLatin1Char(' ') + temporizadores.quienes.join(QLatin1Char(' '))));
     }
 
+    // A take that starts turns the steps' buttons off. Turned off in the steps' own paint, a
+    // button asked the study window behind the take window for a frame more, which painted
+    // the steps under it again: the steps and their button paint once, and nothing is left
+    // for a later frame.
+    void elComienzoPintaLosPasosUnaVez()
+    {
+        Muestras::Carpeta carpeta;
+        Programa programa;
+        EstudioFacade& m = programa.estudio;
+        const qint64 posicion = 1;
+        TurnosDePrueba* turnos = enElCampo(programa, carpeta, posicion);
+        auto* pasos = programa.ventana()->findChild<PasosDelProyecto*>();
+        QVERIFY(pasos && pasos->isVisible());
+        QPointer<QWidget> boton;
+        for (QWidget* w : pasos->findChildren<QWidget*>(QStringLiteral("accion del paso")))
+            if (w->isVisible())
+                boton = w;
+        QVERIFY(boton && boton->isEnabled());
+
+        PinturasDelTipo<PasosDelProyecto> dePasos;
+        Pinturas delBoton([&](QWidget* w) { return w == boton; });
+        m.empezarToma(posicion);
+        QVERIFY(turnos->enMarcha);
+        Quietud::esperarQuietud();
+        QVERIFY(boton && !boton->isEnabled());
+        QCOMPARE(dePasos.cuantas, 1);
+        QCOMPARE(delBoton.cuantas, 1);
+        turnos->terminarCon(8);
+    }
+
     // "Medir aquí" on the field screen: the sweep's screen comes in under a fading picture of
     // the field screen. The take window's frame paints nothing under its screens, nor the
     // take window more than its one-point border; the new screen paints once, as the fade's
@@ -655,13 +699,8 @@ private slots:
         Muestras::Carpeta carpeta;
         Programa programa;
         EstudioFacade& m = programa.estudio;
-        TurnosDePrueba* turnos = alFrenteConTurnos(programa, carpeta);
         const qint64 posicion = 1;
-        m.ponerVista(Vista::medicion);
-        m.ponerSeleccion(Seleccion::dePosicion(int(posicion)));
-        esperar(400);
-        m.ponerPantallaDeToma(PantallaDeToma::campo(posicion));
-        Quietud::esperarQuietud();
+        TurnosDePrueba* turnos = enElCampo(programa, carpeta, posicion);
         QWidget* toma = programa.ventanas.ventanaDeToma();
         QVERIFY(toma && toma->isVisible());
         auto* vista = toma->findChild<VentanaDeToma*>();

@@ -93,12 +93,16 @@ QImage VentanaDeToma::copiar(int cual, const QImage& imagen, const QRect& pixele
 {
     const qsizetype linea = qsizetype(pixeles.width()) * 4;
     Bytes bytes;
+    bool libres = false;
     {
+        // Memory a picture still on show uses (held by its picture too) is not written
+        // over. Counted under the lock: a worker that replaced the kept memory meanwhile
+        // would hide a picture's hold on the old one.
         const std::lock_guard<std::mutex> cerrado(reserva_->cerrojo);
         bytes = reserva_->bytes[cual];
+        libres = bytes && bytes.use_count() == 2;
     }
-    // Memory a picture still on show uses (held by its picture too) is not written over.
-    if (imagen.depth() != 32 || !imagen.rect().contains(pixeles) || !bytes || bytes->size() < size_t(linea) * size_t(pixeles.height()) || bytes.use_count() > 2)
+    if (imagen.depth() != 32 || !imagen.rect().contains(pixeles) || !libres || bytes->size() < size_t(linea) * size_t(pixeles.height()))
         return imagen.copy(pixeles);
     auto* dueno = new Bytes(bytes);
     QImage en(bytes->data(), pixeles.width(), pixeles.height(), linea, imagen.format(),

@@ -23,6 +23,11 @@
 #include <QApplication>
 #include <QScrollBar>
 
+namespace {
+// The number of keys of a footer of keys only, set on the footer `construirPie` makes.
+constexpr const char* formaDelPie = "formaDelPie";
+} // namespace
+
 using Seccion = Contenido::Seccion;
 using Que = AccionDelPie::Que;
 
@@ -184,15 +189,42 @@ QWidget* Inspector::construirPie(EstudioFacade& modelo, const Pie& p, QWidget* p
     }
     for (const AccionDelPie& a : p.botones) {
         auto* b = new Boton(a.titulo, a.estilo, Boton::Talla::s);
-        b->setObjectName(nombreDeBoton(a.que));
         b->setAncho(Boton::estirar);
-        b->setActivo(a.activo);
-        if (!a.icono.isEmpty())
-            b->setIcono(a.icono);
-        connect(b, &Boton::pulsado, &modelo, [&modelo, a] { actuar(modelo, a); });
+        ponerAccion(b, modelo, a);
         pila->addWidget(b);
     }
+    // Only keys: another footer of as many keys can be put into this one (`renovarPie`).
+    if (!p.escuchando && p.aviso.isEmpty())
+        area->setProperty(formaDelPie, int(p.botones.size()));
     return area;
+}
+
+void Inspector::ponerAccion(Boton* b, EstudioFacade& modelo, const AccionDelPie& a)
+{
+    b->setTitulo(a.titulo);
+    b->setEstilo(a.estilo);
+    b->setActivo(a.activo);
+    b->setIcono(a.icono);
+    b->setObjectName(nombreDeBoton(a.que));
+    // The key's earlier action goes: a press does only what it now reads.
+    QObject::disconnect(b, &Boton::pulsado, &modelo, nullptr);
+    connect(b, &Boton::pulsado, &modelo, [&modelo, a] { actuar(modelo, a); });
+}
+
+bool Inspector::renovarPie(QWidget* area, EstudioFacade& modelo)
+{
+    const QVariant forma = area ? area->property(formaDelPie) : QVariant();
+    if (!forma.isValid())
+        return false;
+    const Pie p = pie(EstadoDelInspector::de(modelo));
+    if (p.escuchando || !p.aviso.isEmpty() || p.botones.empty() || forma.toInt() != int(p.botones.size()))
+        return false;
+    const auto botones = area->findChildren<Boton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (botones.size() != qsizetype(p.botones.size()))
+        return false;
+    for (size_t i = 0; i < p.botones.size(); ++i)
+        ponerAccion(botones[qsizetype(i)], modelo, p.botones[i]);
+    return true;
 }
 
 void Inspector::actuar(EstudioFacade& modelo, const AccionDelPie& accion)

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class Boton;
 class Programador;
 class QScrollArea;
 class QVBoxLayout;
@@ -29,6 +30,11 @@ public:
     static QWidget* seccion(EstudioFacade& modelo, const Contenido& c, const Proyecto* proyecto);
     // The footer of the model's current state, with its margins; none when it has no footer.
     static QWidget* pieActual(EstudioFacade& modelo, QWidget* padre = nullptr);
+    // Puts the model's current footer into `area`, a footer of keys `pieActual` made, when
+    // it has the same shape (as many keys, no listening group, no warning line): its keys
+    // take the new titles, styles, states, icons, names and actions in place, and nothing is
+    // built or shown anew. False, with `area` untouched, for any other footer.
+    static bool renovarPie(QWidget* area, EstudioFacade& modelo);
     static void actuar(EstudioFacade& modelo, const AccionDelPie& accion);
     // The object name of the footer's key that does `que`, in the inspector and the cards.
     static QString nombreDeBoton(AccionDelPie::Que que);
@@ -39,6 +45,8 @@ protected:
 
 private:
     static QWidget* construirPie(EstudioFacade& modelo, const Pie& p, QWidget* padre);
+    // The key reads `accion` and does it, and no longer what it did before.
+    static void ponerAccion(Boton* b, EstudioFacade& modelo, const AccionDelPie& accion);
 
     EstudioFacade& modelo_;
     QScrollArea* desplazable_;

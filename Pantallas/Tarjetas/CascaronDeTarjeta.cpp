@@ -320,12 +320,22 @@ bool CascaronDeTarjeta::admite(const Datos& datos) const
         && datos.suelta == datos_.suelta && datos.plegada == datos_.plegada;
 }
 
-void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, QWidget* pie, const QString& clave)
+bool CascaronDeTarjeta::renovarPie(const PieNuevo& pie)
 {
-    cambiarPor(datos, contenido, areaDePie(pie), clave);
+    // The footer under its rule (`areaDePie`).
+    QLayoutItem* dentro = pieArea_ ? pieArea_->layout()->itemAt(1) : nullptr;
+    return dentro && dentro->widget() && pie.renovar && pie.renovar(dentro->widget());
 }
 
-bool CascaronDeTarjeta::reponer(const Datos& datos, const QString& clave)
+void CascaronDeTarjeta::rellenar(const Datos& datos, QWidget* contenido, const PieNuevo& pie, const QString& clave)
+{
+    if (renovarPie(pie))
+        cambiarPor(datos, contenido, std::nullopt, clave);
+    else
+        cambiarPor(datos, contenido, areaDePie(pie.hacer ? pie.hacer() : nullptr), clave);
+}
+
+bool CascaronDeTarjeta::reponer(const Datos& datos, const QString& clave, const PieNuevo& pie)
 {
     // Already on show: only the subtitle and the room may differ.
     if (!clave.isEmpty() && clave == clave_) {
@@ -339,7 +349,15 @@ bool CascaronDeTarjeta::reponer(const Datos& datos, const QString& clave)
         return false;
     const Apartado volver = apartado->second;
     apartados_.erase(apartado);
-    cambiarPor(datos, volver.cuerpo, volver.pie, clave);
+    if (renovarPie(pie)) {
+        retirar(volver.pie);
+        cambiarPor(datos, volver.cuerpo, std::nullopt, clave);
+    } else if (volver.pie) {
+        cambiarPor(datos, volver.cuerpo, volver.pie.data(), clave);
+    } else {
+        // None kept: the footer shown stayed when this body left, or there was none.
+        cambiarPor(datos, volver.cuerpo, areaDePie(pie.hacer ? pie.hacer() : nullptr), clave);
+    }
     return true;
 }
 
@@ -351,16 +369,17 @@ void CascaronDeTarjeta::ponerSubtitulo(const Datos& datos)
     static_cast<Subtitulo*>(subtitulo_)->poner(*datos.subtitulo, datos.subtituloTalCual);
 }
 
-void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave)
+void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, std::optional<QWidget*> areaDePie, const QString& clave)
 {
     ponerSubtitulo(datos);
     datos_ = datos;
     // The keys are made anew on a change (a tick of the noise measurement): the focus goes
-    // from the part that leaves to the one that comes.
-    const RelevoDeFoco relevoDelCuerpo(cuerpo_->widget()), relevoDelPie(pieArea_);
+    // from the part that leaves to the one that comes. A footer that stays keeps it.
+    const RelevoDeFoco relevoDelCuerpo(cuerpo_->widget()), relevoDelPie(areaDePie ? pieArea_ : nullptr);
     QWidget* cuerpoQueSale = cuerpo_->takeWidget();
-    QWidget* pieQueSale = pieArea_;
-    pieArea_ = nullptr;
+    QWidget* pieQueSale = areaDePie ? pieArea_ : nullptr;
+    if (areaDePie)
+        pieArea_ = nullptr;
     if (clave_.isEmpty()) {
         retirar(cuerpoQueSale);
         retirar(pieQueSale);
@@ -377,7 +396,8 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     }
     clave_ = clave;
     ponerCuerpo(contenido);
-    ponerAreaDePie(areaDePie);
+    if (areaDePie)
+        ponerAreaDePie(*areaDePie);
     ajustarAlto();
     // Laid out now: the paint that follows shows the new parts where they go, rather than
     // where the old ones stood and then again once the layout's request comes.
@@ -393,7 +413,8 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, QWidg
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     enSuLugarDelOrden();
     relevoDelCuerpo.entregarA(contenido);
-    relevoDelPie.entregarA(pieArea_);
+    if (areaDePie)
+        relevoDelPie.entregarA(pieArea_);
 }
 
 void CascaronDeTarjeta::enSuLugarDelOrden()

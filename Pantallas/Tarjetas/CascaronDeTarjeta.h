@@ -68,13 +68,21 @@ public:
     // Whether `datos` differ from the card's only in what `rellenar` replaces: the subtitle's
     // text and the maximum height, with the body and footer that go with them.
     bool admite(const Datos& datos) const;
+    // The footer that goes with a new body. `renovar`, given the footer shown, puts the new
+    // one into it in place when they have the same shape and says so: the footer shown then
+    // stays, and showing a new one (a round trip to the display per part shown) is saved.
+    // Otherwise `hacer` makes it (none: no footer).
+    struct PieNuevo {
+        std::function<bool(QWidget* pie)> renovar;
+        std::function<QWidget*()> hacer;
+    };
     // The same card showing another subtitle, body and footer, its bar, tabs and shadow
     // kept; only for `datos` the card admits. With a `clave`, the body and footer are kept
     // aside under it once others replace them, for `reponer`.
-    void rellenar(const Datos& datos, QWidget* contenido, QWidget* pie, const QString& clave = {});
-    // Shows again the body and footer kept under `clave`, as `rellenar` with them would;
-    // false when none are kept.
-    bool reponer(const Datos& datos, const QString& clave);
+    void rellenar(const Datos& datos, QWidget* contenido, const PieNuevo& pie, const QString& clave = {});
+    // Shows again the body kept under `clave`, with the footer kept with it unless `pie`
+    // renews the one shown, as `rellenar` would; false when none is kept.
+    bool reponer(const Datos& datos, const QString& clave, const PieNuevo& pie);
     // Deletes the bodies and footers kept aside: they no longer show what is to be shown.
     void olvidarApartados();
 
@@ -91,8 +99,10 @@ private:
     void ponerAreaDePie(QWidget* area);
     void ponerSubtitulo(const Datos& datos);
     // Puts `datos`' subtitle, body and footer area in place of the ones shown, which are
-    // kept aside under their key, if any, or else deleted.
-    void cambiarPor(const Datos& datos, QWidget* contenido, QWidget* areaDePie, const QString& clave);
+    // kept aside under their key, if any, or else deleted. No area: the footer shown stays.
+    void cambiarPor(const Datos& datos, QWidget* contenido, std::optional<QWidget*> areaDePie, const QString& clave);
+    // Whether `pie` put the next footer into the one shown.
+    bool renovarPie(const PieNuevo& pie);
     // Puts the body and the footer back right after the title in the Tab order.
     void enSuLugarDelOrden();
 

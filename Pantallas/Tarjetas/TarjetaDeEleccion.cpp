@@ -300,8 +300,35 @@ QWidget* contenido(EstudioFacade& modelo, const Proyecto& proyecto, const Tarjet
     return new QWidget;
 }
 
+namespace {
+
+// Whether the kind's footer is the inspector's footer for the model's state.
+bool pieDelInspector(const EstudioFacade& modelo, const Tarjeta::Tipo& tipo)
+{
+    switch (tipo.caso) {
+    case T::posiciones:
+        return modelo.vista() == Vista::medicion;
+    case T::recienAbierto:
+    case T::trazando:
+    case T::alSoltar:
+    case T::aberturaNueva:
+    case T::resumen:
+    case T::analisis:
+    case T::diseno:
+    case T::salidas:
+    case T::ruido:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QWidget* pie(EstudioFacade& modelo, const Proyecto& proyecto, const Tarjeta::Tipo& tipo)
 {
+    if (pieDelInspector(modelo, tipo))
+        return Inspector::pieActual(modelo);
     switch (tipo.caso) {
     case T::abertura: {
         const QUuid id = tipo.id;
@@ -316,22 +343,10 @@ QWidget* pie(EstudioFacade& modelo, const Proyecto& proyecto, const Tarjeta::Tip
     case T::posicion:
         return conMargen(new AccionesDePosicion(modelo, tipo.indice));
     case T::posiciones:
-        if (modelo.vista() == Vista::medicion)
-            return Inspector::pieActual(modelo);
         if (!proyecto.plan.posiciones.empty())
             return nullptr;
         return botonDelPie(QStringLiteral("Planear la medición"), {}, Boton::Estilo::acento,
                            [&modelo] { modelo.planearLaMedicion(); });
-    case T::recienAbierto:
-    case T::trazando:
-    case T::alSoltar:
-    case T::aberturaNueva:
-    case T::resumen:
-    case T::analisis:
-    case T::diseno:
-    case T::salidas:
-    case T::ruido:
-        return Inspector::pieActual(modelo);
     default:
         return nullptr;
     }
@@ -391,10 +406,15 @@ bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFac
         return false;
     const auto& [tipo, datosDelCascaron] = *cascaron;
     const QString clave = claveDelCuerpo(modelo, tipo);
-    if (tarjeta.reponer(datosDelCascaron, clave))
-        return true;
     const Proyecto& p = *modelo.proyecto();
-    tarjeta.rellenar(datosDelCascaron, contenido(modelo, p, tipo, datosDelCascaron.pestana), pie(modelo, p, tipo), clave);
+    CascaronDeTarjeta::PieNuevo pieNuevo;
+    pieNuevo.hacer = [&modelo, &p, tipo] { return pie(modelo, p, tipo); };
+    // The inspector's footer of keys takes the next one's keys in place.
+    if (pieDelInspector(modelo, tipo))
+        pieNuevo.renovar = [&modelo](QWidget* mostrado) { return Inspector::renovarPie(mostrado, modelo); };
+    if (tarjeta.reponer(datosDelCascaron, clave, pieNuevo))
+        return true;
+    tarjeta.rellenar(datosDelCascaron, contenido(modelo, p, tipo, datosDelCascaron.pestana), pieNuevo, clave);
     return true;
 }
 

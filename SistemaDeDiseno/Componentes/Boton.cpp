@@ -174,22 +174,29 @@ Boton::Talla Boton::tallaEfectiva() const
 
 void Boton::ajustar()
 {
+    // A title put into a shown key (a footer filled in place) may need two lines, or one.
+    altoParaElAncho();
     updateGeometry();
     update();
+}
+
+void Boton::altoParaElAncho()
+{
+    // Stretched over a width too narrow for its title, the title goes on two lines: the
+    // button holds the height they need for the width it was given.
+    if (!ancho_ || std::isfinite(*ancho_) || !isVisible())
+        return;
+    const int alto = int(std::ceil(std::max(medidas(tallaEfectiva()).alto, tamanoDeBoton(cara(), width()).height())));
+    if (alto != minimumHeight())
+        setFixedHeight(alto);
 }
 
 bool Boton::event(QEvent* evento)
 {
     if (evento->type() == QEvent::ParentChange)
         updateGeometry();
-    // Stretched over a width too narrow for its title, the title goes on two lines: the
-    // button holds the height they need for the width it was given.
-    if (ancho_ && !std::isfinite(*ancho_) && isVisible()
-        && (evento->type() == QEvent::Show || evento->type() == QEvent::Resize)) {
-        const int alto = int(std::ceil(std::max(medidas(tallaEfectiva()).alto, tamanoDeBoton(cara(), width()).height())));
-        if (alto != minimumHeight())
-            setFixedHeight(alto);
-    }
+    if (evento->type() == QEvent::Show || evento->type() == QEvent::Resize)
+        altoParaElAncho();
     return Pulsable::event(evento);
 }
 

@@ -50,6 +50,7 @@ protected:
 
 private:
     void ajustar();
+    void altoParaElAncho();
     void ponerResplandor();
     CaraDeBoton cara() const;
 

@@ -194,6 +194,71 @@ private slots:
         QTRY_VERIFY(e.m().mostrandoHallazgos());
     }
 
+    // A tab whose footer has as many keys as the one shown puts its own into the keys shown:
+    // the same key widgets read the new titles, names and screen-reader names, and do the
+    // new tab's action, never the old one's. A footer of another shape (none, on the
+    // comparison tab of a single set) still comes and goes whole.
+    void elPieDeIgualFormaSeRellenaEnSuSitio()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta());
+        QPointer<CascaronDeTarjeta> tarjeta = colocador->tarjeta();
+        const auto teclasDelPie = [&] {
+            QList<Boton*> teclas;
+            for (Boton* b : tarjeta->findChildren<Boton*>())
+                if (b->objectName().startsWith(QLatin1String("accion")) && b->isVisibleTo(tarjeta))
+                    teclas << b;
+            return teclas;
+        };
+        QCOMPARE(teclasDelPie().size(), 1);
+        QPointer<Boton> tecla = teclasDelPie().first();
+        QCOMPARE(tecla->titulo(), QStringLiteral("Sacar los hallazgos"));
+        struct Paso {
+            Pestana pestana;
+            const char* titulo;
+            AccionDelPie::Que que;
+            bool misma;  // the key shown stays
+        };
+        const Paso pasos[] = {
+            {Pestana::claridad, "Proponer tratamiento", AccionDelPie::Que::proponerTratamiento, true},
+            {Pestana::modos, "Verlos sobre el plano", AccionDelPie::Que::verModosEnPlano, true},
+            {Pestana::cascada, "Llevarlo a la propuesta", AccionDelPie::Que::proponerTratamiento, true},
+            {Pestana::comparar, nullptr, AccionDelPie::Que::ninguna, false},
+            {Pestana::claridad, "Proponer tratamiento", AccionDelPie::Que::proponerTratamiento, false},
+            {Pestana::comparar, nullptr, AccionDelPie::Que::ninguna, false},
+            {Pestana::decaimiento, "Sacar los hallazgos", AccionDelPie::Que::sacarHallazgos, false},
+            {Pestana::sti, "Proponer tratamiento", AccionDelPie::Que::proponerTratamiento, true},
+            {Pestana::respuesta, "Ver el rebote en el plano", AccionDelPie::Que::sacarHallazgos, true},
+        };
+        for (const Paso& paso : pasos) {
+            const QString donde = EstudioFacade::valor(paso.pestana);
+            pulsarPestana(e, paso.pestana);
+            QCOMPARE(colocador->tarjeta(), tarjeta.data());
+            const QList<Boton*> teclas = teclasDelPie();
+            if (!paso.titulo) {
+                QVERIFY2(teclas.isEmpty(), qPrintable(donde));
+                continue;
+            }
+            QCOMPARE(teclas.size(), 1);
+            QVERIFY2(!paso.misma || teclas.first() == tecla.data(), qPrintable(donde));
+            tecla = teclas.first();
+            QVERIFY(tecla->isVisible());
+            QCOMPARE(tecla->titulo(), QString::fromUtf8(paso.titulo));
+            QCOMPARE(tecla->accessibleName(), QString::fromUtf8(paso.titulo));
+            QCOMPARE(tecla->objectName(), Inspector::nombreDeBoton(paso.que));
+            QCOMPARE(tarjeta->findChild<Boton*>(Inspector::nombreDeBoton(paso.que)), tecla.data());
+        }
+        // The key renewed last, the intelligibility tab's before, does the response tab's
+        // action alone: it brings the findings and proposes no treatment (the design view).
+        QVERIFY(!e.m().mostrandoHallazgos());
+        PULSAR(tecla.data());
+        QTRY_VERIFY(e.m().mostrandoHallazgos());
+        esperar(100);
+        QCOMPARE(e.m().vista(), Vista::analisis);
+    }
+
     // The option bar keeps its position keys across the tabs that show them, drops them on
     // the comparison tab, and brings them back; the keys it kept choose the position.
     void laBarraSigueALaPestana()

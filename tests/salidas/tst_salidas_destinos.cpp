@@ -207,12 +207,14 @@ std::unique_ptr<QProcess> lanzarPrograma(const QString& carpeta, const QString& 
 }
 
 // Waits for the program's end; a run that does not end is killed and reads as status -1.
+// A program that ended while an earlier test function ran the event loop is already counted
+// finished, and waiting for it then answers false.
 void esperarPrograma(ProgramaCorrido& p, int plazo = 50000)
 {
-    if (!p.proceso->waitForFinished(plazo)) {
+    if (p.proceso->state() != QProcess::NotRunning && !p.proceso->waitForFinished(plazo)) {
         p.proceso->kill();
         p.proceso->waitForFinished();
-    } else if (p.proceso->exitStatus() == QProcess::NormalExit) {
+    } else if (p.proceso->error() != QProcess::FailedToStart && p.proceso->exitStatus() == QProcess::NormalExit) {
         p.estado = p.proceso->exitCode();
     }
     p.salida = QString::fromUtf8(p.proceso->readAllStandardOutput() + p.proceso->readAllStandardError());

@@ -484,13 +484,12 @@ private slots:
         Boton* usar = botonQueEmpieza(tarjeta(), QStringLiteral("Usar estas y medir"));
         QVERIFY(usar);
         llegarConTab(usar);
-        QPointer<Boton> abridor(usar);
         QTest::keyClick(usar, Qt::Key_Return);
         QTRY_VERIFY(e.mostrandoGuia());
         QTRY_VERIFY(QApplication::focusWidget() && !tarjeta()->isAncestorOf(QApplication::focusWidget()));
         // A person reads the guide: by then the card behind it has made way for the next
-        // one and the key that opened the guide is gone.
-        QTRY_VERIFY(!abridor || !abridor->isVisible());
+        // one, and the key that opened the guide is gone or stands for another action.
+        QTRY_VERIFY(!botonQueEmpieza(tarjeta(), QStringLiteral("Usar estas y medir")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!e.mostrandoGuia());
         QTest::qWait(300);

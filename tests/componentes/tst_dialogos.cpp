@@ -2,6 +2,7 @@
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "tests/Pulsar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLabel>
 #include <QSignalSpy>
@@ -113,6 +114,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!v.velo.dialogo());
         v.boton->update();
         QTRY_VERIFY(pinturasDetras > alMostrar);
+    }
+
+    // The dialog's own action took away the key that opened it: closed, it gives the
+    // keyboard to what still stands where that key stood, not to nothing.
+    void sinQuienLoAbrioElFocoQuedaDondeEstaba()
+    {
+        VentanaConVelo v;
+        auto* parte = new QWidget(v.fondo);
+        parte->setObjectName(QStringLiteral("pie"));
+        parte->setGeometry(0, 100, 400, 60);
+        auto* otra = new Boton(QStringLiteral("Otra"), parte);
+        otra->setObjectName(QStringLiteral("otra"));
+        auto* usar = new Boton(QStringLiteral("Usar"), parte);
+        usar->setObjectName(QStringLiteral("usar"));
+        usar->move(200, 0);
+        parte->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.velo));
+        usar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(usar->hasFocus());
+        v.velo.mostrar(QStringLiteral("guia"), tarjeta(QStringLiteral("Guía")));
+        QTRY_VERIFY(QApplication::focusWidget() && v.velo.dialogo()->isAncestorOf(QApplication::focusWidget()));
+        delete usar;
+        v.velo.ocultar();
+        QCOMPARE(QApplication::focusWidget(), otra);
     }
 
     void otraClaveReemplazaLaTarjeta()

@@ -412,7 +412,7 @@ void VentanaEstudio::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     colocarEncima();
-    if (e->oldSize().height() >= altoParaLaMezcladora != e->size().height() >= altoParaLaMezcladora)
+    if ((e->oldSize().height() >= altoParaLaMezcladora) != (e->size().height() >= altoParaLaMezcladora))
         actualizarMezcladora();
 }
 

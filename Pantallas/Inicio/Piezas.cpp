@@ -21,11 +21,6 @@ namespace Inicio {
 
 namespace {
 
-QColor base()
-{
-    return Fichas::rgb(Fichas::primario().base());
-}
-
 void ponerColorDeTexto(QWidget& w, const QColor& color)
 {
     QPalette p = w.palette();

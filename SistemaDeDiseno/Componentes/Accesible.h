@@ -71,11 +71,12 @@ void leerConLecturas()
                                        auto* w = qobject_cast<W*>(o);
                                        if (!w)
                                            return nullptr;
-                                       if (!nombre)
+                                       if constexpr (nombre == nullptr)
                                            return new ConLecturas(w, rol);
-                                       return new ConLecturas(w, rol, [](const QWidget& v) {
-                                           return nombre(static_cast<const W&>(v));
-                                       });
+                                       else
+                                           return new ConLecturas(w, rol, [](const QWidget& v) {
+                                               return nombre(static_cast<const W&>(v));
+                                           });
                                    }),
                                    true);
     Q_UNUSED(instalado);

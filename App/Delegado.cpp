@@ -156,6 +156,7 @@ void Delegado::arrancar()
     if (opciones_.sembrarLargos)
         sembrarLargos();
     // 11. The first window.
+    TrasElPrimerCuadro::avisarSiSePide(this);
     primeraVentana();
     // Told once the first window is up, not in the middle of starting.
     if (!opciones_.algunGuion)

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+
 namespace TrasElPrimerCuadro {
 
 namespace {
@@ -48,6 +51,17 @@ private:
 void hacer(QObject* dueno, std::function<void()> hacer, int topeMs)
 {
     new Espera(dueno, std::move(hacer), topeMs);
+}
+
+void avisarSiSePide(QObject* dueno)
+{
+    if (!qEnvironmentVariableIsSet("QUILVANO_AVISAR_PRIMER_CUADRO"))
+        return;
+    hacer(dueno, [] {
+        const auto ahora = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("primer cuadro: %lld\n", static_cast<long long>(std::chrono::nanoseconds(ahora).count()));
+        std::fflush(stdout);
+    });
 }
 
 } // namespace TrasElPrimerCuadro

@@ -11,4 +11,9 @@ namespace TrasElPrimerCuadro {
 // `hacer` runs once, in the event loop, unless `dueno` is gone by then.
 void hacer(QObject* dueno, std::function<void()> hacer, int topeMs = 2000);
 
+// With QUILVANO_AVISAR_PRIMER_CUADRO set, writes "primer cuadro: N" on standard output once
+// the first frame is painted, N the steady clock's nanoseconds (CLOCK_MONOTONIC): the start
+// benchmarks set it against the moment they started the program.
+void avisarSiSePide(QObject* dueno);
+
 } // namespace TrasElPrimerCuadro

@@ -466,28 +466,41 @@ def paleta(a):
 
 
 def arranque(a):
-    """Start to first frame: exec to the study window mapped, with the three samples; and,
-    as the benchmark times it, exec to the end of a run that draws its first frame into a
-    PNG, beside a bare Qt window doing the same (bench/ventana_vacia)."""
-    mapeo, foto_, vacia = [], [], []
+    """Start to first frame: exec to the study window mapped, with the three samples; exec
+    to the end of the first frame each program says it painted (QUILVANO_AVISAR_PRIMER_CUADRO,
+    the steady clock's reading), the program's against a bare Qt window's (bench/ventana_vacia);
+    and, as the benchmark times it, exec to the end of a run that draws into a PNG."""
+    mapeo, foto_, vacia, cuadro, cuadroVacia = [], [], [], [], []
     vacio = os.path.join(a.build, "bench", "ventana_vacia")
+    aviso = {"QUILVANO_AVISAR_PRIMER_CUADRO": "1"}
     for _ in range(a.veces):
         p = Programa(a.quilvano, ["--ejemplos"])
         try:
             mapeo.append((p.esperarVentana(), 0, 0))
         finally:
             p.terminar()
-        for programa, opciones, lista in ((a.quilvano, ["--ejemplos", "--foto", "estudio.png", "--esperar", "0"], foto_),
-                                          (vacio, ["vacia.png"], vacia)):
+        for programa, opciones, lista, primeros in (
+                (a.quilvano, ["--ejemplos", "--foto", "estudio.png", "--esperar", "0"], foto_, cuadro),
+                (vacio, ["vacia.png"], vacia, cuadroVacia)):
             if not os.path.exists(programa):
                 continue
-            q = Programa(programa, opciones)
+            q = Programa(programa, opciones, entorno=aviso)
             try:
                 q.proceso.wait(timeout=120)
                 lista.append((time.monotonic() - q.t0, 0, 0))
+                q.salida.flush()
+                with open(os.path.join(q.carpeta, "salida.txt"), "rb") as f:
+                    for linea in f.read().decode(errors="replace").splitlines():
+                        if linea.startswith("primer cuadro: "):
+                            primeros.append((int(linea[15:]) / 1e9 - q.t0, 0, 0))
             finally:
                 q.terminar()
     informar("start: exec to the study window mapped (wall)", mapeo, "ms wall")
+    informar("start: exec to the study window's first frame (wall)", cuadro, "ms wall")
+    informar("start: exec to a bare Qt window's first frame (wall)", cuadroVacia, "ms wall")
+    if cuadro and cuadroVacia:
+        print("  ratio to the first frame: %.2f" % (statistics.median(m[0] for m in cuadro)
+                                                   / statistics.median(m[0] for m in cuadroVacia)))
     informar("start: exec to the first frame in a PNG and the end (wall)", foto_, "ms wall")
     informar("start: a bare Qt window, the same (wall)", vacia, "ms wall")
     if foto_ and vacia:

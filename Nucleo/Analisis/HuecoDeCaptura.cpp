@@ -3,10 +3,12 @@
 #include "Nucleo/Analisis/Mediana.h"
 #include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/MayorMagnitud.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace HuecoDeCaptura {
@@ -320,25 +322,33 @@ std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double
 {
     if (!(fs > 0) || !std::isfinite(fs) || respuesta.empty())
         return std::nullopt;
-    const auto magnitud = [](float v) { return std::fabs(double(v)); };
-    std::size_t mayor = 0;
-    for (std::size_t i = 1; i < respuesta.size(); ++i)
-        if (magnitud(respuesta[i]) > magnitud(respuesta[mayor]))
-            mayor = i;
-    const double pico = magnitud(respuesta[mayor]);
+    // (A first sample that is not a number is the largest so far, and nothing beats it.)
+    if (std::isnan(respuesta[0]))
+        return std::nullopt;
+    const std::span<const float> todas(respuesta);
+    const DSP::Mayor primera = DSP::mayorMagnitud(todas);
+    const double pico = primera.magnitud;
     if (!std::isfinite(pico) || !(pico > 0))
         return std::nullopt;
+    // The loudest further than `lejos` from it, before or after, the earlier of equals.
     const auto lejos = std::size_t(kSeparacionMinima * fs);
-    std::optional<std::size_t> otra;
-    for (std::size_t i = 0; i < respuesta.size(); ++i) {
-        if ((i > mayor ? i - mayor : mayor - i) <= lejos)
-            continue;
-        if (!otra || magnitud(respuesta[i]) > magnitud(respuesta[*otra]))
-            otra = i;
-    }
-    if (!otra || !(magnitud(respuesta[*otra]) >= pico * std::pow(10.0, -kComoElPrimero / 20)))
+    const std::size_t mayor = primera.indice;
+    const std::size_t antes = mayor > lejos ? mayor - lejos : 0;
+    const std::size_t despues = std::min(respuesta.size(), mayor + lejos + 1);
+    const std::size_t primeraFuera = antes > 0 ? 0 : despues;
+    if (primeraFuera == respuesta.size())
         return std::nullopt;
-    return double(*otra > mayor ? *otra - mayor : mayor - *otra) / fs;
+    // The first sample looked at is the largest so far, even one that is not a number.
+    if (std::isnan(respuesta[primeraFuera]))
+        return std::nullopt;
+    DSP::Mayor otra = DSP::mayorMagnitud(todas.subspan(despues));
+    otra.indice += despues;
+    if (antes > 0)
+        if (const DSP::Mayor previa = DSP::mayorMagnitud(todas.first(antes)); previa.magnitud >= otra.magnitud)
+            otra = previa;
+    if (!(double(otra.magnitud) >= pico * std::pow(10.0, -kComoElPrimero / 20)))
+        return std::nullopt;
+    return double(otra.indice > mayor ? otra.indice - mayor : mayor - otra.indice) / fs;
 }
 
 } // namespace HuecoDeCaptura

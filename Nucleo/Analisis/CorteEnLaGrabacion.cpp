@@ -196,9 +196,13 @@ std::optional<double> corte(const std::vector<float>& grabacion, double fs, doub
         return std::nullopt;
     const auto tope = std::max_element(energia.begin() + std::ptrdiff_t(ancho), energia.end());
     const double pico = *tope;
+    // The noise is the median of the energies: no jump when the top stands less than
+    // `kSobreElRuido` over it.
     const std::span<const double> medidas(energia.data() + ancho, energia.size() - ancho);
-    const double ruido = Mediana::enesimoNoNegativo(medidas, medidas.size() / 2);
-    if (!(pico > 0) || pico < ruido * std::pow(10.0, kSobreElRuido / 10))
+    const double sobreElRuido = std::pow(10.0, kSobreElRuido / 10);
+    const bool tapado =
+        Mediana::enesimoPasa(medidas, medidas.size() / 2, [&](double ruido) { return pico < ruido * sobreElRuido; });
+    if (!(pico > 0) || tapado)
         return std::nullopt;
     // A jump is a burst: what stays near the top is a few milliseconds long at most.
     const double cerca = pico * std::pow(10.0, -kAnchoDeLaRafaga / 10);

@@ -31,12 +31,12 @@ constexpr double kSenalSobreRuido = 35;
 constexpr double kBajoLaMayor = 30;
 constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
 
-// What a band's smoothed energy tells: its largest value, its noise (the median of the
-// response's last fifth, where the room has died away) and where it first comes within
-// `kUmbralDeInicio` of its largest.
+// What a band's smoothed energy tells: its largest value, whether that stands
+// `kSenalSobreRuido` over its noise (the median of the response's last fifth, where the room
+// has died away), and where it first comes within `kUmbralDeInicio` of its largest.
 struct Lectura {
     double mayor = 0;
-    double ruido = 0;
+    bool sobreSuRuido = false;
     std::size_t inicio = 0;
 };
 
@@ -153,8 +153,10 @@ struct Grupo {
             Lectura& lectura = lecturas[l];
             lectura.mayor = mayor[l] / double(ancho);
             const std::size_t cuantas = n / 5;
-            lectura.ruido =
-                cuantas == 0 ? 0 : Mediana::enesimoNoNegativo({colas[l], cuantas}, cuantas / 2) / double(ancho);
+            const double sobreElRuido = std::pow(10.0, kSenalSobreRuido / 10);
+            const auto tapa = [&](double suma) { return !(lectura.mayor > suma / double(ancho) * sobreElRuido); };
+            lectura.sobreSuRuido = cuantas == 0 ? lectura.mayor > 0
+                                                : !Mediana::enesimoPasa({colas[l], cuantas}, cuantas / 2, tapa);
             umbral[l] = lectura.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
         }
         // Where each band first comes within the threshold of its largest: at its largest
@@ -284,7 +286,7 @@ Llegadas llegadasDe(const std::vector<Lista>& bandas, const std::vector<double>&
         const Lectura& l = lecturas[k];
         if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
             continue;
-        if (!(l.mayor > l.ruido * std::pow(10.0, kSenalSobreRuido / 10)))
+        if (!l.sobreSuRuido)
             continue;
         if (soloAntes[k]) {
             temprano = l.inicio;

@@ -169,6 +169,10 @@ private Q_SLOTS:
         std::vector<double> tardeYFloja = juntos;
         tardeYFloja[1] = 0.9;
         QTest::newRow("la banda tardía queda muy por debajo de las otras") << tardeYFloja << floja << false;
+        // Bands that stand some 40 dB over their noise count; ones 25 dB over it do not.
+        const std::vector<double> quedas(8, -80), muyQuedas(8, -95);
+        QTest::newRow("dos bandas tarde, todas a unos 40 dB de su ruido") << tarde << quedas << true;
+        QTest::newRow("dos bandas tarde, todas a unos 25 dB de su ruido") << tarde << muyQuedas << false;
         std::vector<double> grave = juntos;
         grave[0] = 0.9;
         QTest::newRow("solo la de 63 Hz llega tarde") << grave << parejos << false;

@@ -1,15 +1,18 @@
-// The selection of the k-th energy against std::nth_element over the lists the checks hand
-// it: values in one narrow range, spread over many decades, ties at the place read, zeros
-// of both signs, subnormals, and the first and last places.
+// Whether the k-th energy passes a test, against the value std::nth_element puts there, over
+// the lists the checks hand it: values in one narrow range, spread over many decades, ties at
+// the place read, zeros of both signs, subnormals, and the first and last places; each with
+// tests that the value there just passes or just fails, as the checks' levels over their
+// noise are, on every width of lanes.
 
 #include "Nucleo/Analisis/Mediana.h"
+#include "Nucleo/DSP/Carriles.h"
 
 #include <QTest>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -69,11 +72,38 @@ private slots:
         QFETCH(double, fraccion);
         const std::size_t k = std::min(valores.size() - 1, std::size_t(fraccion * double(valores.size())));
         const Energias antes = valores;
-        const double hallado = Mediana::enesimoNoNegativo(valores, k);
-        QVERIFY(valores == antes);
         Energias orden = valores;
         std::nth_element(orden.begin(), orden.begin() + std::ptrdiff_t(k), orden.end());
-        QCOMPARE(std::bit_cast<std::uint64_t>(std::fabs(hallado)), std::bit_cast<std::uint64_t>(std::fabs(orden[k])));
+        const double enesimo = std::fabs(orden[k]);
+        const double encima = std::nextafter(enesimo, HUGE_VAL);
+        // A level over the noise as the checks test it: the largest against the noise over a
+        // window, times a factor; just met by the k-th, and just missed.
+        const double factor = std::pow(10.0, 3.5);
+        const double justo = enesimo / 96 * factor;
+        const struct {
+            const char* nombre;
+            std::function<bool(double)> pasa;
+        } pruebas[] = {
+            {"desde el k-ésimo", [&](double v) { return v >= enesimo; }},
+            {"por encima del k-ésimo", [&](double v) { return v > enesimo; }},
+            {"desde el siguiente", [&](double v) { return v >= encima; }},
+            {"desde cero", [](double v) { return v >= 0; }},
+            {"ninguno", [](double) { return false; }},
+            {"tapa justo el mayor", [&](double v) { return !(justo > v / 96 * factor); }},
+            {"no tapa un mayor algo más alto",
+             [&](double v) { return !(std::nextafter(justo, HUGE_VAL) > v / 96 * factor); }},
+        };
+        for (int carriles : {8, 4, 2})
+            for (const auto& p : pruebas) {
+                DSP::Carriles::limitar(carriles);
+                const bool pasa = Mediana::enesimoPasa(valores, k, p.pasa);
+                DSP::Carriles::limitar(8);
+                QVERIFY2(pasa == p.pasa(orden[k]), qPrintable(QStringLiteral("%1 carriles, %2: %3")
+                                                                  .arg(carriles)
+                                                                  .arg(QString::fromUtf8(p.nombre))
+                                                                  .arg(pasa)));
+            }
+        QVERIFY(valores == antes);
     }
 };
 

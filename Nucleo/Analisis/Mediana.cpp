@@ -15,15 +15,9 @@ template <int L>
     constexpr int A = 4;
     const V u = V{} + umbral;
     Cuenta cuentas[A]{};
-    std::size_t i = 0;
-    for (; i + A * L <= n; i += A * L) {
-#pragma GCC unroll 4
-        for (int a = 0; a < A; ++a) {
-            V v;
-            DSP::Carriles::cargar<L>(v, x + i + std::size_t(a * L));
-            cuentas[a] -= v >= u;  // a lane that passes is all ones, −1
-        }
-    }
+    // (A lane that passes is all ones, −1.)
+    std::size_t i = DSP::Carriles::enVectores<L, A>(
+        x, n, [&](int a, const V& v) __attribute__((always_inline)) { cuentas[a] -= v >= u; });
     std::size_t cuantos = 0;
     for (int a = 0; a < A; ++a)
         for (int l = 0; l < L; ++l)

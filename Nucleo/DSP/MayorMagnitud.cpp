@@ -17,17 +17,11 @@ template <int L>
     using V = Carriles::Dobles<L>;
     constexpr int A = 4;
     V m[A]{};
-    std::size_t i = 0;
-    for (; i + A * L <= n; i += A * L) {
-#pragma GCC unroll 4
-        for (int a = 0; a < A; ++a) {
-            V v;
-            Carriles::cargar<L>(v, x + i + std::size_t(a * L));
-            const V menos = -v;
-            v = v > menos ? v : menos;
-            m[a] = v > m[a] ? v : m[a];
-        }
-    }
+    std::size_t i = Carriles::enVectores<L, A>(x, n, [&](int a, V v) __attribute__((always_inline)) {
+        const V menos = -v;
+        v = v > menos ? v : menos;
+        m[a] = v > m[a] ? v : m[a];
+    });
     double mayor = 0;
     for (int a = 0; a < A; ++a)
         for (int l = 0; l < L; ++l)

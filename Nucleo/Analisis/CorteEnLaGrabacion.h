@@ -9,6 +9,7 @@
 // of what came just before.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace CorteEnLaGrabacion {
@@ -20,11 +21,23 @@ inline constexpr double kBarridoBajo = 150;
 // The longest stretch looked for (s): a loss moves the response's start that much earlier,
 // and the low sweep's end with it.
 inline constexpr double kTramoMayor = 0.3;
+// Seconds the high-pass runs before what it judges, and of the moving energy average.
+inline constexpr double kArranque = 0.02;
+inline constexpr double kSuavizado = 0.001;
 
 // How far (dB) above its noise, in how short a burst (seconds), a jump stands out: a knock
 // in the room lasts longer.
 inline constexpr double kSobreElRuido = 20;
 inline constexpr double kRafagaMaxima = 0.005;
+
+// The recording's energy above the sweep from sample `desde` to `hasta`: through an
+// eighth-order Butterworth high-pass at `kMuyArriba` (four sections, direct form I in
+// doubles, run from rest `kArranque` seconds earlier, or from the first sample), squared and
+// averaged over the last millisecond as a running sum never taken below zero. In this
+// thread's list, valid until its next call; empty when a sample is not finite, or for an
+// unusable rate or stretch.
+std::span<const double> energiaSobreElBarrido(const std::vector<float>& grabacion, double fs, std::size_t desde,
+                                              std::size_t hasta);
 
 // The seconds into `grabacion` (at `fs`) where it jumps, looked for between `desde` and
 // `hasta` seconds; nothing when it does not, or when the stretch is too short to tell.

@@ -149,15 +149,8 @@ template <int L>
     for (std::size_t k = 0; k < ventanas; ++k) {
         const float* y = x + k * g;
         V sumas[A]{};
-        std::size_t i = 0;
-        for (; i + A * L <= g; i += A * L) {
-#pragma GCC unroll 4
-            for (int a = 0; a < A; ++a) {
-                V v;
-                DSP::Carriles::cargar<L>(v, y + i + std::size_t(a * L));
-                sumas[a] += v * v;
-            }
-        }
+        std::size_t i = DSP::Carriles::enVectores<L, A>(
+            y, g, [&](int a, const V& v) __attribute__((always_inline)) { sumas[a] += v * v; });
         V suma = sumas[0];
 #pragma GCC unroll 4
         for (int a = 1; a < A; ++a)

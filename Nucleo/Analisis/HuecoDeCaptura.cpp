@@ -3,10 +3,12 @@
 #include "Nucleo/Analisis/Mediana.h"
 #include "Nucleo/DSP/Carriles.h"
 #include "Nucleo/DSP/DSP+Tercios.h"
+#include "Nucleo/DSP/MayorMagnitud.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace HuecoDeCaptura {
@@ -29,12 +31,12 @@ constexpr double kSenalSobreRuido = 35;
 constexpr double kBajoLaMayor = 30;
 constexpr double kSuavizado = 0.002;  // seconds of the moving energy average
 
-// What a band's smoothed energy tells: its largest value, its noise (the median of the
-// response's last fifth, where the room has died away) and where it first comes within
-// `kUmbralDeInicio` of its largest.
+// What a band's smoothed energy tells: its largest value, whether that stands
+// `kSenalSobreRuido` over its noise (the median of the response's last fifth, where the room
+// has died away), and where it first comes within `kUmbralDeInicio` of its largest.
 struct Lectura {
     double mayor = 0;
-    double ruido = 0;
+    bool sobreSuRuido = false;
     std::size_t inicio = 0;
 };
 
@@ -151,8 +153,10 @@ struct Grupo {
             Lectura& lectura = lecturas[l];
             lectura.mayor = mayor[l] / double(ancho);
             const std::size_t cuantas = n / 5;
-            lectura.ruido =
-                cuantas == 0 ? 0 : Mediana::enesimoNoNegativo({colas[l], cuantas}, cuantas / 2) / double(ancho);
+            const double sobreElRuido = std::pow(10.0, kSenalSobreRuido / 10);
+            const auto tapa = [&](double suma) { return !(lectura.mayor > suma / double(ancho) * sobreElRuido); };
+            lectura.sobreSuRuido = cuantas == 0 ? lectura.mayor > 0
+                                                : !Mediana::enesimoPasa({colas[l], cuantas}, cuantas / 2, tapa);
             umbral[l] = lectura.mayor * std::pow(10.0, -kUmbralDeInicio / 10);
         }
         // Where each band first comes within the threshold of its largest: at its largest
@@ -282,7 +286,7 @@ Llegadas llegadasDe(const std::vector<Lista>& bandas, const std::vector<double>&
         const Lectura& l = lecturas[k];
         if (l.mayor <= 0 || l.mayor < laMayor * std::pow(10.0, -kBajoLaMayor / 10))
             continue;
-        if (!(l.mayor > l.ruido * std::pow(10.0, kSenalSobreRuido / 10)))
+        if (!l.sobreSuRuido)
             continue;
         if (soloAntes[k]) {
             temprano = l.inicio;
@@ -320,25 +324,33 @@ std::optional<double> segundaLlegada(const std::vector<float>& respuesta, double
 {
     if (!(fs > 0) || !std::isfinite(fs) || respuesta.empty())
         return std::nullopt;
-    const auto magnitud = [](float v) { return std::fabs(double(v)); };
-    std::size_t mayor = 0;
-    for (std::size_t i = 1; i < respuesta.size(); ++i)
-        if (magnitud(respuesta[i]) > magnitud(respuesta[mayor]))
-            mayor = i;
-    const double pico = magnitud(respuesta[mayor]);
+    // (A first sample that is not a number is the largest so far, and nothing beats it.)
+    if (std::isnan(respuesta[0]))
+        return std::nullopt;
+    const std::span<const float> todas(respuesta);
+    const DSP::Mayor primera = DSP::mayorMagnitud(todas);
+    const double pico = primera.magnitud;
     if (!std::isfinite(pico) || !(pico > 0))
         return std::nullopt;
+    // The loudest further than `lejos` from it, before or after, the earlier of equals.
     const auto lejos = std::size_t(kSeparacionMinima * fs);
-    std::optional<std::size_t> otra;
-    for (std::size_t i = 0; i < respuesta.size(); ++i) {
-        if ((i > mayor ? i - mayor : mayor - i) <= lejos)
-            continue;
-        if (!otra || magnitud(respuesta[i]) > magnitud(respuesta[*otra]))
-            otra = i;
-    }
-    if (!otra || !(magnitud(respuesta[*otra]) >= pico * std::pow(10.0, -kComoElPrimero / 20)))
+    const std::size_t mayor = primera.indice;
+    const std::size_t antes = mayor > lejos ? mayor - lejos : 0;
+    const std::size_t despues = std::min(respuesta.size(), mayor + lejos + 1);
+    const std::size_t primeraFuera = antes > 0 ? 0 : despues;
+    if (primeraFuera == respuesta.size())
         return std::nullopt;
-    return double(*otra > mayor ? *otra - mayor : mayor - *otra) / fs;
+    // The first sample looked at is the largest so far, even one that is not a number.
+    if (std::isnan(respuesta[primeraFuera]))
+        return std::nullopt;
+    DSP::Mayor otra = DSP::mayorMagnitud(todas.subspan(despues));
+    otra.indice += despues;
+    if (antes > 0)
+        if (const DSP::Mayor previa = DSP::mayorMagnitud(todas.first(antes)); previa.magnitud >= otra.magnitud)
+            otra = previa;
+    if (!(double(otra.magnitud) >= pico * std::pow(10.0, -kComoElPrimero / 20)))
+        return std::nullopt;
+    return double(otra.indice > mayor ? otra.indice - mayor : mayor - otra.indice) / fs;
 }
 
 } // namespace HuecoDeCaptura

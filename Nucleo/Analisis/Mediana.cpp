@@ -1,46 +1,54 @@
 #include "Nucleo/Analisis/Mediana.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <vector>
+#include "Nucleo/DSP/Carriles.h"
 
 namespace Mediana {
 
 namespace {
 
-// The exponent and the mantissa's top five bits: energies spanning a few tens of dB fall
-// into some hundreds of ranges.
-constexpr int kBitsDelRango = 16;
-constexpr int kCorrimiento = 63 - kBitsDelRango;
-
-std::size_t rango(double v)
+// Four vectors of L lanes side by side, each lane counting its own values.
+template <int L>
+[[gnu::always_inline]] inline std::size_t cuantosEn(const double* x, std::size_t n, double umbral)
 {
-    // The sign is dropped: -0 counts as 0, as std::nth_element compares it.
-    return std::size_t((std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63)) >> kCorrimiento);
+    using V = DSP::Carriles::Dobles<L>;
+    using Cuenta = decltype(V{} >= V{});
+    constexpr int A = 4;
+    const V u = V{} + umbral;
+    Cuenta cuentas[A]{};
+    // (A lane that passes is all ones, −1.)
+    std::size_t i = DSP::Carriles::enVectores<L, A>(
+        x, n, [&](int a, const V& v) __attribute__((always_inline)) { cuentas[a] -= v >= u; });
+    std::size_t cuantos = 0;
+    for (int a = 0; a < A; ++a)
+        for (int l = 0; l < L; ++l)
+            cuantos += std::size_t(cuentas[a][l]);
+    for (; i < n; ++i)
+        cuantos += x[i] >= umbral;
+    return cuantos;
+}
+
+__attribute__((target("avx512f"))) std::size_t cuantos8(const double* x, std::size_t n, double umbral)
+{
+    return cuantosEn<8>(x, n, umbral);
+}
+
+__attribute__((target("avx2"))) std::size_t cuantos4(const double* x, std::size_t n, double umbral)
+{
+    return cuantosEn<4>(x, n, umbral);
 }
 
 } // namespace
 
-double enesimoNoNegativo(std::span<const double> valores, std::size_t k)
+std::size_t cuantosDesde(std::span<const double> valores, double umbral)
 {
-    // Both lists are this thread's, kept from call to call.
-    thread_local std::vector<std::uint32_t> cuenta;
-    thread_local std::vector<double> enElRango;
-    cuenta.assign(std::size_t(1) << kBitsDelRango, 0);
-    for (double v : valores)
-        ++cuenta[rango(v)];
-    std::size_t r = 0, antes = 0;
-    while (antes + cuenta[r] <= k)
-        antes += cuenta[r++];
-    enElRango.clear();
-    enElRango.reserve(cuenta[r]);
-    for (double v : valores)
-        if (rango(v) == r)
-            enElRango.push_back(v);
-    const auto en = enElRango.begin() + std::ptrdiff_t(k - antes);
-    std::nth_element(enElRango.begin(), en, enElRango.end());
-    return *en;
+    switch (DSP::Carriles::anchura()) {
+    case 8:
+        return cuantos8(valores.data(), valores.size(), umbral);
+    case 4:
+        return cuantos4(valores.data(), valores.size(), umbral);
+    default:
+        return cuantosEn<2>(valores.data(), valores.size(), umbral);
+    }
 }
 
 } // namespace Mediana

@@ -1,8 +1,11 @@
 #include "Nucleo/Analisis/SonidoDirecto.h"
 
+#include "Nucleo/DSP/MayorMagnitud.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 namespace SonidoDirecto {
 
@@ -13,16 +16,11 @@ std::optional<double> fueraDeLaVentana(const std::vector<float>& desdeCero, doub
     const auto borde = std::size_t(ventana * fs);
     if (borde >= desdeCero.size())
         return std::nullopt;
-    double dentro = 0;
-    for (std::size_t i = 0; i < borde; ++i)
-        dentro = std::max(dentro, double(std::fabs(desdeCero[i])));
-    double fuera = 0;
-    std::size_t donde = borde;
-    for (std::size_t i = borde; i < desdeCero.size(); ++i)
-        if (const double v = std::fabs(desdeCero[i]); v > fuera) {
-            fuera = v;
-            donde = i;
-        }
+    const std::span<const float> todas(desdeCero);
+    const double dentro = DSP::mayorMagnitud(todas.first(borde)).magnitud;
+    const DSP::Mayor despues = DSP::mayorMagnitud(todas.subspan(borde));
+    const double fuera = despues.magnitud;
+    const std::size_t donde = borde + despues.indice;
     if (!std::isfinite(dentro) || !std::isfinite(fuera) || !(fuera > 0))
         return std::nullopt;
     if (!(fuera > dentro * std::pow(10.0, kSobreLaVentana / 20)))

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +59,24 @@ template <int L>
 [[gnu::always_inline]] inline void cargar(Dobles<L>& v, const double* x)
 {
     std::memcpy(&v, x, sizeof v);
+}
+
+// x[0 … n) in runs of A vectors of L lanes side by side: `paso(a, v)` for the a-th vector
+// of each run, so that A sums (or comparisons) run independent of each other. Returns where
+// the runs stopped; the few samples past it are the caller's.
+template <int L, int A, class T, class Paso>
+[[gnu::always_inline]] inline std::size_t enVectores(const T* x, std::size_t n, Paso&& paso)
+{
+    std::size_t i = 0;
+    for (; i + A * L <= n; i += A * L) {
+#pragma GCC unroll 8
+        for (int a = 0; a < A; ++a) {
+            Dobles<L> v;
+            cargar<L>(v, x + i + std::size_t(a * L));
+            paso(a, v);
+        }
+    }
+    return i;
 }
 
 // The widest lanes the code may use: 8 unless lowered, by QUILVANO_CARRILES=4 or 2 in the

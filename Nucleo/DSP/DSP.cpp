@@ -2,6 +2,7 @@
 #include "Nucleo/DSP/DSP+DesdeCero.h"
 
 #include "Nucleo/DSP/Fft.h"
+#include "Nucleo/DSP/MayorMagnitud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,18 +308,10 @@ bool deconvoluble(const std::vector<float>& grabacion, const std::vector<float>&
 // positive finite number.
 std::optional<std::size_t> picoEn(const float* d, std::size_t primeras)
 {
-    std::size_t pico = 0;
-    float mayor = 0;
-    for (std::size_t k = 0; k < primeras; ++k) {
-        const float v = std::fabs(d[k]);
-        if (v > mayor) {
-            mayor = v;
-            pico = k;
-        }
-    }
-    if (!(mayor > 0) || !std::isfinite(mayor))
+    const Mayor pico = mayorMagnitud({d, primeras});
+    if (!(pico.magnitud > 0) || !std::isfinite(pico.magnitud))
         return std::nullopt;
-    return pico;
+    return pico.indice;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The capture-jump check's separation of the bands' starts, read from bands made here: the
 // bands run side by side on every width and give the very figure of one band smoothed
-// after another by a plain running sum (worked out below as the check defines it).
+// after another by a plain running sum (worked out below as the check defines it). The
+// second arrival, on every width, is the one a loop over the samples finds.
 
 #include "Nucleo/Analisis/HuecoDeCaptura.h"
 #include "Nucleo/DSP/Carriles.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -93,6 +95,52 @@ std::vector<std::vector<float>> bandasConInicios(std::size_t largo, const std::v
     return bandas;
 }
 
+// The second arrival as the check defines it, one sample after another: the first sample
+// beating the largest so far, then among those further than the separation from it, the
+// first one beating the largest so far from the first of them on.
+std::optional<double> segundaLlegadaUnaAUna(const std::vector<float>& r, double fs)
+{
+    if (r.empty())
+        return std::nullopt;
+    const auto m = [](float v) { return std::fabs(double(v)); };
+    std::size_t mayor = 0;
+    for (std::size_t i = 1; i < r.size(); ++i)
+        if (m(r[i]) > m(r[mayor]))
+            mayor = i;
+    const double pico = m(r[mayor]);
+    if (!std::isfinite(pico) || !(pico > 0))
+        return std::nullopt;
+    const auto lejos = std::size_t(HuecoDeCaptura::kSeparacionMinima * fs);
+    std::optional<std::size_t> otra;
+    for (std::size_t i = 0; i < r.size(); ++i)
+        if ((i > mayor ? i - mayor : mayor - i) > lejos && (!otra || m(r[i]) > m(r[*otra])))
+            otra = i;
+    if (!otra || !(m(r[*otra]) >= pico * std::pow(10.0, -HuecoDeCaptura::kComoElPrimero / 20)))
+        return std::nullopt;
+    return double(*otra > mayor ? *otra - mayor : mayor - *otra) / fs;
+}
+
+// A second and a half of a response: its direct sound at `directo` seconds (1 at full scale)
+// and a dying tail over a faint floor; the same again `copia` seconds later (earlier when
+// negative) `db` dB down, when `copia` is not zero.
+std::vector<float> respuestaConCopia(double directo, double copia, double db)
+{
+    const auto n = std::size_t(1.5 * kFsDelHueco);
+    const std::vector<float> ruido = Senales::ruido(n, 5);
+    std::vector<float> r(n);
+    const auto sonar = [&](double cuando, double nivel) {
+        const auto desde = std::size_t(cuando * kFsDelHueco);
+        for (std::size_t i = desde; i < n; ++i)
+            r[i] += float(nivel * (i == desde ? 1 : 0.3 * std::exp(-double(i - desde) / (0.05 * kFsDelHueco)) * ruido[i]));
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = 1e-4f * ruido[n - 1 - i];
+    sonar(directo, 1);
+    if (copia != 0)
+        sonar(directo + copia, std::pow(10.0, -db / 20));
+    return r;
+}
+
 } // namespace
 
 class HuecoDeCapturaTest : public QObject {
@@ -121,6 +169,10 @@ private Q_SLOTS:
         std::vector<double> tardeYFloja = juntos;
         tardeYFloja[1] = 0.9;
         QTest::newRow("la banda tardía queda muy por debajo de las otras") << tardeYFloja << floja << false;
+        // Bands that stand some 40 dB over their noise count; ones 25 dB over it do not.
+        const std::vector<double> quedas(8, -80), muyQuedas(8, -95);
+        QTest::newRow("dos bandas tarde, todas a unos 40 dB de su ruido") << tarde << quedas << true;
+        QTest::newRow("dos bandas tarde, todas a unos 25 dB de su ruido") << tarde << muyQuedas << false;
         std::vector<double> grave = juntos;
         grave[0] = 0.9;
         QTest::newRow("solo la de 63 Hz llega tarde") << grave << parejos << false;
@@ -155,6 +207,60 @@ private Q_SLOTS:
             DSP::Carriles::limitar(carriles);
             const std::optional<double> s =
                 HuecoDeCaptura::llegadas(bandas, kCentrosDelHueco, largo, kFsDelHueco).separacion;
+            DSP::Carriles::limitar(8);
+            QVERIFY2(s == esperada, qPrintable(QStringLiteral("%1 carriles: %2 en vez de %3")
+                                                   .arg(carriles)
+                                                   .arg(s.value_or(-1))
+                                                   .arg(esperada.value_or(-1))));
+        }
+    }
+
+    void segundaLlegadaComoUnaAUna_data()
+    {
+        QTest::addColumn<std::vector<float>>("respuesta");
+        QTest::addColumn<bool>("hay");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("una sola llegada") << respuestaConCopia(0.2, 0, 0) << false;
+        QTest::newRow("otra 250 ms después, 3 dB abajo") << respuestaConCopia(0.2, 0.25, 3) << true;
+        QTest::newRow("otra 250 ms después, 8 dB abajo") << respuestaConCopia(0.2, 0.25, 8) << false;
+        QTest::newRow("otra 250 ms antes, igual de fuerte") << respuestaConCopia(0.5, -0.25, 0) << true;
+        std::vector<float> ambos(std::size_t(1.5 * kFsDelHueco), 0.0f);
+        ambos[std::size_t(0.5 * kFsDelHueco)] = 1;
+        ambos[std::size_t(0.2 * kFsDelHueco)] = 0.9f;
+        ambos[std::size_t(0.9 * kFsDelHueco)] = -0.9f;
+        QTest::newRow("una igual a cada lado") << ambos << true;
+        QTest::newRow("el directo al comienzo") << respuestaConCopia(0.0002, 0.4, 2) << true;
+        QTest::newRow("la copia en la última muestra") << respuestaConCopia(0.2, 1.5 - 0.2 - 1 / kFsDelHueco, 2) << true;
+        std::vector<float> corta = respuestaConCopia(0.02, 0, 0);
+        corta.resize(std::size_t(0.06 * kFsDelHueco));
+        QTest::newRow("todo cerca del directo") << corta << false;
+        std::vector<float> nanPrimero = respuestaConCopia(0.2, 0.25, 3);
+        nanPrimero[0] = nan;
+        QTest::newRow("la primera muestra no es un número") << nanPrimero << false;
+        std::vector<float> nanAlComienzo = respuestaConCopia(0.0002, 0.4, 2);
+        nanAlComienzo[0] = nan;
+        QTest::newRow("la primera muestra no es un número, el directo muy cerca") << nanAlComienzo << false;
+        std::vector<float> nanFuera = respuestaConCopia(0.0002, 0.4, 2);
+        nanFuera[std::size_t(0.0002 * kFsDelHueco) + std::size_t(0.05 * kFsDelHueco) + 1] = nan;
+        QTest::newRow("la primera lejos del directo no es un número") << nanFuera << false;
+        std::vector<float> nanPorMedio = respuestaConCopia(0.2, 0.25, 3);
+        for (double t : {0.1, 0.21, 0.6, 1.4})
+            nanPorMedio[std::size_t(t * kFsDelHueco)] = nan;
+        QTest::newRow("números que no lo son por medio") << nanPorMedio << true;
+        std::vector<float> infinita = respuestaConCopia(0.2, 0.25, 3);
+        infinita[std::size_t(1.2 * kFsDelHueco)] = -std::numeric_limits<float>::infinity();
+        QTest::newRow("un infinito") << infinita << false;
+        QTest::newRow("silencio") << std::vector<float>(std::size_t(kFsDelHueco), 0.0f) << false;
+    }
+    void segundaLlegadaComoUnaAUna()
+    {
+        QFETCH(std::vector<float>, respuesta);
+        QFETCH(bool, hay);
+        const std::optional<double> esperada = segundaLlegadaUnaAUna(respuesta, kFsDelHueco);
+        QCOMPARE(esperada.has_value(), hay);
+        for (int carriles : {8, 4, 2}) {
+            DSP::Carriles::limitar(carriles);
+            const std::optional<double> s = HuecoDeCaptura::segundaLlegada(respuesta, kFsDelHueco);
             DSP::Carriles::limitar(8);
             QVERIFY2(s == esperada, qPrintable(QStringLiteral("%1 carriles: %2 en vez de %3")
                                                    .arg(carriles)

@@ -869,6 +869,8 @@ def ruido(a):
             if perf:
                 perf.send_signal(signal.SIGINT)
                 perf.wait()
+            if sonando.poll() is not None:
+                raise RuntimeError("the room's sound stopped before the seconds read (pacat: %s)" % sonando.returncode)
             segundos += r[2:28]
             print("  noise, ms each second (run %d, load %s): %s"
                   % (i + 1, carga(), " ".join("%.0f" % (x[0] * 1e3) for x in r)))

@@ -23,7 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -52,6 +55,19 @@ protected:
 private:
     std::function<bool(QWidget*)> cuenta_;
 };
+
+// The class `w` is, by its own name: a widget declared without Q_OBJECT (a live dot, a
+// window's border) reads as the Qt class it derives from in its meta-object, and a count
+// by that name lumps them together.
+inline QString claseDe(const QObject* w)
+{
+    const char* crudo = typeid(*w).name();
+    int estado = 0;
+    char* legible = abi::__cxa_demangle(crudo, nullptr, nullptr, &estado);
+    QString nombre = QString::fromLatin1(legible ? legible : crudo);
+    std::free(legible);
+    return nombre.remove(QStringLiteral("(anonymous namespace)::"));
+}
 
 // Inside `raiz`, `raiz` included.
 inline std::function<bool(QWidget*)> dentroDe(QWidget* raiz)

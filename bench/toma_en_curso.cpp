@@ -340,7 +340,7 @@ void barrido(benchmark::State& estado)
     std::map<QString, long> contadas;
     Pinturas porClase([&](QWidget* w) {
         const bool enLaToma = toma && (w == toma || toma->isAncestorOf(w));
-        ++contadas[QString::fromLatin1(w->metaObject()->className()) + (enLaToma ? QString() : QStringLiteral(" (detrás)"))];
+        ++contadas[claseDe(w) + (enLaToma ? QString() : QStringLiteral(" (detrás)"))];
         return true;
     });
     long segundos = 0;
@@ -428,7 +428,7 @@ void ruidoDeFondo(benchmark::State& estado)
 
     std::map<QString, long> contadas;
     Pinturas porClase([&](QWidget* w) {
-        ++contadas[QString::fromLatin1(w->metaObject()->className())];
+        ++contadas[claseDe(w)];
         return true;
     });
     long segundos = 0, enEsta = 1;

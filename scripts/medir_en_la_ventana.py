@@ -9,6 +9,8 @@ options; the measuring run has the bus off, and the window in the same place and
 """
 
 import argparse
+import array
+import math
 import os
 import shutil
 import signal
@@ -817,12 +819,39 @@ def percentil(valores, p):
     return v[i] + (v[min(i + 1, len(v) - 1)] - v[i]) * (k - i)
 
 
+def sonidoDeLaSala(destino, segundos):
+    """A room's sound as bench/toma_en_curso's ruidoDeFondo scripts it, written to `destino`
+    (raw float32, 48 kHz, mono): six seconds, each the octave bands' tones at levels of
+    their own, over and over for `segundos`."""
+    fs, centros = 48000, (63, 125, 250, 500, 1000, 2000, 4000, 8000)
+    seis = array.array("f")
+    for s in range(6):
+        segundo = [0.0] * fs
+        for b, centro in enumerate(centros):
+            amplitud = 0.002 * 10 ** (6 * math.sin(1.3 * s + b) / 20)
+            w = 2 * math.pi * centro / fs
+            for i in range(fs):
+                segundo[i] += amplitud * math.sin(w * i + b)
+        seis.extend(segundo)
+    with open(destino, "wb") as f:
+        f.write(seis.tobytes() * (segundos // 6 + 1))
+
+
+def sonarEnLaSala(a, sonido):
+    """`sonido` played into the test server's loudspeaker, whose monitor is the microphone."""
+    return subprocess.Popen(["pacat", "--playback", "-d", "quilvano_salida", "--raw", "--format=float32le", "--rate=48000",
+                             "--channels=1", sonido], env=dict(os.environ, PULSE_SERVER=a.pulse),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def ruido(a):
     """Main-thread ms per second of the background noise (30 s) with the study window in
     front, on a private sound server's dry loop, as a person starts it: "Medir en la
     posición 3" after the plan, then "Empezar a medir" in the checks. Its seconds 2-28 read,
     a start each run (-n runs); the median and the 90th percentile. With -p, perf records
-    the main thread through the first run's seconds."""
+    the main thread through the first run's seconds. The microphone hears a room, the sound
+    the benchmark's meter reads: the dry loop alone hears digital silence, whose meters
+    and live levels never move, as no microphone in a room does."""
     opciones = ["--ejemplos", "--vista", "medicion", "--simular", "plan-listo"]
     medir, empezar = "Medir en la posición 3", "Empezar a medir"
     p, _ = arrancar(a, opciones, bus=True)
@@ -833,11 +862,15 @@ def ruido(a):
     finally:
         p.terminar()
     segundos = []
+    sala = os.path.join(a.paquetes, "sala.raw")
+    sonidoDeLaSala(sala, 40)
     for i in range(a.veces):
         p, _ = arrancar(a, opciones)
         perf = None
+        sonando = None
         try:
             subprocess.run(["xdotool"] + list(clic(*donde[medir])), check=True)
+            sonando = sonarEnLaSala(a, sala)
             time.sleep(3)
             subprocess.run(["xdotool"] + list(clic(*donde[empezar])), check=True)
             r = porSegundo(p, 2)
@@ -849,11 +882,16 @@ def ruido(a):
             if perf:
                 perf.send_signal(signal.SIGINT)
                 perf.wait()
+            if sonando.poll() is not None:
+                raise RuntimeError("the room's sound stopped before the seconds read (pacat: %s)" % sonando.returncode)
             segundos += r[2:28]
             print("  noise, ms each second (run %d, load %s): %s"
                   % (i + 1, carga(), " ".join("%.0f" % (x[0] * 1e3) for x in r)))
             sys.stdout.flush()
         finally:
+            if sonando:
+                sonando.terminate()
+                sonando.wait()
             p.terminar()
     informar("background noise measured (study window): main-thread ms per second", segundos, "ms/s")
     if segundos:

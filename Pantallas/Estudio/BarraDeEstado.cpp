@@ -72,14 +72,14 @@ BarraDeEstado::BarraDeEstado(EstudioFacade& modelo, QWidget* padre) : Tablero(pa
     Tomador* t = &modelo.tomador();
     connect(t, &Tomador::escuchandoCambio, this, &BarraDeEstado::alCambiarElModelo);
     connect(t, &Tomador::entradaIDCambio, this, &BarraDeEstado::alCambiarElModelo);
-    // The level only moves the meter's bars: nothing to lay out again, and nothing to paint
-    // while the bars stay as they are or while the take window, which carries the meters
-    // then, is up.
+    // The level only moves the meter's bars: nothing to lay out again (the cell is where it
+    // was last laid out), and nothing to paint while the bars stay as they are or while the
+    // take window, which carries the meters then, is up.
     connect(t, &Tomador::nivelCambio, this, [this] {
         if (Medicion::muestraVentanaDeToma(this->modelo.pantallaDeToma()) || barrasDelMedidor() == barrasPintadas_)
             return;
         barrasPintadas_ = barrasDelMedidor();
-        update(zona(microfono).toAlignedRect());
+        update(ya(microfono).toAlignedRect());
     });
     connect(&Apariencia::compartida(), &Apariencia::versionCambiada, this, &BarraDeEstado::recolocar);
     connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, this, &BarraDeEstado::recolocar);
@@ -288,18 +288,22 @@ void BarraDeEstado::clic(int id, QMouseEvent*)
 }
 
 // Painted as last laid out (on a followed signal, a resize or the pointer): a paint
-// measures nothing and asks no device.
-void BarraDeEstado::paintEvent(QPaintEvent*)
+// measures nothing and asks no device. A cell the repaint does not reach is not drawn: the
+// meter's bars repaint their cell alone, and the readings' texts cost more than the bars.
+void BarraDeEstado::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Fichas::marco().actual());
+    const auto alcanza = [e](double x0, double x1) { return e->rect().intersects(QRectF(x0, 0, x1 - x0, alto).toAlignedRect()); };
 
     const double fijo = fijo_;
-    p.save();
-    p.setClipRect(QRectF(0, 0, width() - fijo, alto));
-    pintarLecturas(&p, modelo.lecturas(), forma_, alto);
-    p.restore();
+    if (alcanza(0, width() - fijo)) {
+        p.save();
+        p.setClipRect(QRectF(0, 0, width() - fijo, alto));
+        pintarLecturas(&p, modelo.lecturas(), forma_, alto);
+        p.restore();
+    }
 
     double x = width() - fijo;
     p.fillRect(QRectF(x, 0, 1, alto), Fichas::filete().actual());
@@ -343,20 +347,21 @@ void BarraDeEstado::paintEvent(QPaintEvent*)
         Pintura::icono(p, Icono::chev, QPointF(cx + 4.5, alto / 2), 9, Fichas::texto3().actual());
     x += wm;
     p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
-
     // View name, then the package size.
-    const QFont fv = Dibujo::fuente(10.5, QFont::DemiBold);
-    const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
-    p.setFont(fv);
-    p.setPen(legibleEnLaBarra(Fichas::acentoTexto().actual()));
-    const double wv = Pintura::ancho(fv, vista);
-    p.drawText(QRectF(x + 12, 0, wv + 1, alto), Qt::AlignVCenter | Qt::AlignLeft, vista);
-    x += 12 + wv + 12;
-    p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
-    Pintura::icono(p, Icono::shield, QPointF(x + 12 + 5.5, alto / 2), 11, Fichas::texto3().actual());
-    p.setFont(fFijo());
-    p.setPen(legibleEnLaBarra(Fichas::texto3().actual()));
-    p.drawText(QRectF(x + 12 + 11 + 6, 0, width() - x, alto), Qt::AlignVCenter | Qt::AlignLeft,
-               modelo.pesoDelArchivo());
+    if (alcanza(x, width())) {
+        const QFont fv = Dibujo::fuente(10.5, QFont::DemiBold);
+        const QString vista = Idioma::traducir(nombreDeVista(modelo.vista()));
+        p.setFont(fv);
+        p.setPen(legibleEnLaBarra(Fichas::acentoTexto().actual()));
+        const double wv = Pintura::ancho(fv, vista);
+        p.drawText(QRectF(x + 12, 0, wv + 1, alto), Qt::AlignVCenter | Qt::AlignLeft, vista);
+        x += 12 + wv + 12;
+        p.fillRect(QRectF(x - 1, 0, 1, alto), Fichas::filete().actual());
+        Pintura::icono(p, Icono::shield, QPointF(x + 12 + 5.5, alto / 2), 11, Fichas::texto3().actual());
+        p.setFont(fFijo());
+        p.setPen(legibleEnLaBarra(Fichas::texto3().actual()));
+        p.drawText(QRectF(x + 12 + 11 + 6, 0, width() - x, alto), Qt::AlignVCenter | Qt::AlignLeft,
+                   modelo.pesoDelArchivo());
+    }
     Pintura::filete(p, rect(), Qt::TopEdge, Fichas::filete2().actual());
 }

@@ -408,7 +408,7 @@ bool rellenar(CascaronDeTarjeta& tarjeta, const Tarjeta::Tipo& hecha, EstudioFac
     const QString clave = claveDelCuerpo(modelo, tipo);
     const Proyecto& p = *modelo.proyecto();
     CascaronDeTarjeta::PieNuevo pieNuevo;
-    pieNuevo.hacer = [&modelo, &p, tipo] { return pie(modelo, p, tipo); };
+    pieNuevo.hacer = [&modelo, &p, tipo = tipo] { return pie(modelo, p, tipo); };
     // The inspector's footer of keys takes the next one's keys in place.
     if (pieDelInspector(modelo, tipo))
         pieNuevo.renovar = [&modelo](QWidget* mostrado) { return Inspector::renovarPie(mostrado, modelo); };

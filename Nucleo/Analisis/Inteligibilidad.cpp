@@ -58,9 +58,12 @@ inline void momentosDeBloqueSse2(const float* y, std::size_t bloque, const doubl
         par[q] = impar[q] = _mm_setzero_pd();
     const auto sumar = [&](__m128d ej, __m128d ek, const double* u) __attribute__((always_inline)) {
         const __m128d suma = _mm_add_pd(ej, ek), resta = _mm_sub_pd(ej, ek);
+        // (u⁰ is exactly 1: the first even sum takes the pair's sum as it is.)
+        par[0] = _mm_add_pd(par[0], suma);
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            par[q] = _mm_add_pd(par[q], _mm_mul_pd(suma, _mm_load_pd(u + 2 * q)));
+            if (q > 0)
+                par[q] = _mm_add_pd(par[q], _mm_mul_pd(suma, _mm_load_pd(u + 2 * q)));
             impar[q] = _mm_add_pd(impar[q], _mm_mul_pd(resta, _mm_load_pd(u + 8 + 2 * q)));
         }
     };

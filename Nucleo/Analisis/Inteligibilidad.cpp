@@ -301,16 +301,18 @@ template <int L>
         DSP::Carriles::cargar<L>(fi, g.faseIm + o);
         DSP::Carriles::cargar<L>(ar, g.avanceRe + o);
         DSP::Carriles::cargar<L>(ai, g.avanceIm + o);
-        V sr{}, si{};
+        V sr, si;
+        DSP::Carriles::cargar<L>(sr, g.sumaRe + o);
+        DSP::Carriles::cargar<L>(si, g.sumaIm + o);
         for (std::size_t b = 0; b < bloques; ++b)
             girarBloque(tr, ti, momentos + orden * b, ar, ai, fr, fi, sr, si);
         std::memcpy(g.sumaRe + o, &sr, sizeof sr);
         std::memcpy(g.sumaIm + o, &si, sizeof si);
+        std::memcpy(g.faseRe + o, &fr, sizeof fr);
+        std::memcpy(g.faseIm + o, &fi, sizeof fi);
     }
-    double total = 0;
     for (std::size_t b = 0; b < bloques; ++b)
-        total += momentos[orden * b];
-    g.total = total;
+        g.total += momentos[orden * b];
 }
 
 // The same on two lanes, the blocks a few dozen at a time: their moments are spread to both
@@ -325,7 +327,8 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
     for (std::size_t o = 0; o < pares; ++o) {
         DSP::Carriles::cargar<2>(fase[o][0], g.faseRe + 2 * o);
         DSP::Carriles::cargar<2>(fase[o][1], g.faseIm + 2 * o);
-        suma[o][0] = suma[o][1] = V{};
+        DSP::Carriles::cargar<2>(suma[o][0], g.sumaRe + 2 * o);
+        DSP::Carriles::cargar<2>(suma[o][1], g.sumaIm + 2 * o);
     }
     alignas(16) V anchos[tanda][orden];
     for (std::size_t desde = 0; desde < bloques; desde += tanda) {
@@ -351,11 +354,11 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
     for (std::size_t o = 0; o < pares; ++o) {
         std::memcpy(g.sumaRe + 2 * o, &suma[o][0], sizeof(V));
         std::memcpy(g.sumaIm + 2 * o, &suma[o][1], sizeof(V));
+        std::memcpy(g.faseRe + 2 * o, &fase[o][0], sizeof(V));
+        std::memcpy(g.faseIm + 2 * o, &fase[o][1], sizeof(V));
     }
-    double total = 0;
     for (std::size_t b = 0; b < bloques; ++b)
-        total += momentos[orden * b];
-    g.total = total;
+        g.total += momentos[orden * b];
 }
 
 __attribute__((target("avx512f"))) void girar8(const double* momentos, std::size_t bloques, Giro& g)
@@ -420,13 +423,6 @@ Sumas sumasModuladas(std::span<const float> x, double fs)
         avance[f] = std::polar(1.0, omega * double(bloque));
     }
 
-    // The blocks' moments of a long band, kept per thread from call to call.
-    thread_local std::vector<double> momentos;
-    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
-    if (momentos.size() < orden * bloques)
-        momentos.resize(orden * bloques);
-    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), pares.data(), momentos.data());
-
     Giro giro{};
     for (std::size_t f = 0; f < modulaciones.size(); ++f) {
         for (std::size_t p = 0; p < orden; ++p) {
@@ -438,7 +434,19 @@ Sumas sumasModuladas(std::span<const float> x, double fs)
         giro.avanceRe[f] = avance[f].real();
         giro.avanceIm[f] = avance[f].imag();
     }
-    girar(momentos.data(), bloques, giro);
+    // The moments a few hundred blocks at a time, turned while they are still in the first
+    // caches; the phases and sums carry on from one stretch to the next, so the sums are
+    // those of one pass over all the blocks.
+    constexpr std::size_t tramo = 256;
+    alignas(64) double momentos[orden * tramo];
+    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
+    for (std::size_t desde = 0; desde < bloques; desde += tramo) {
+        const std::size_t cuantos = std::min(tramo, bloques - desde);
+        const std::size_t inicio = desde * bloque;
+        momentosDeBloques(x.data() + inicio, std::min(cuantos * bloque, x.size() - inicio), bloque, potencias.data(),
+                          pares.data(), momentos);
+        girar(momentos, cuantos, giro);
+    }
     Sumas s;
     s.total = giro.total;
     for (std::size_t f = 0; f < modulaciones.size(); ++f)

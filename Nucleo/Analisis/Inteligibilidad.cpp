@@ -56,20 +56,38 @@ inline void momentosDeBloqueSse2(const float* y, std::size_t bloque, const doubl
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q)
         par[q] = impar[q] = _mm_setzero_pd();
+    const auto sumar = [&](__m128d ej, __m128d ek, const double* u) __attribute__((always_inline)) {
+        const __m128d suma = _mm_add_pd(ej, ek), resta = _mm_sub_pd(ej, ek);
+        // (u⁰ is exactly 1: the first even sum takes the pair's sum as it is.)
+        par[0] = _mm_add_pd(par[0], suma);
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            if (q > 0)
+                par[q] = _mm_add_pd(par[q], _mm_mul_pd(suma, _mm_load_pd(u + 2 * q)));
+            impar[q] = _mm_add_pd(impar[q], _mm_mul_pd(resta, _mm_load_pd(u + 8 + 2 * q)));
+        }
+    };
+    const auto cuadrados = [](__m128 v) __attribute__((always_inline)) {
+        const __m128d d = _mm_cvtps_pd(v);
+        return _mm_mul_pd(d, d);
+    };
+    // Four positions from each end a step, the ones from the end turned round as they are
+    // read; the same two-position steps, in the same order.
     std::size_t j = 0;
-    for (; j + 2 <= mitad; j += 2) {
+    const double* u = cruzadas;
+    for (; j + 4 <= mitad; j += 4, u += 32) {
+        const __m128 delante = _mm_loadu_ps(y + j);
+        const __m128 detras = _mm_shuffle_ps(_mm_loadu_ps(y + bloque - 4 - j), _mm_loadu_ps(y + bloque - 4 - j), 0x1b);
+        sumar(cuadrados(delante), cuadrados(detras), u);
+        sumar(cuadrados(_mm_movehl_ps(delante, delante)), cuadrados(_mm_movehl_ps(detras, detras)), u + 16);
+    }
+    if (j + 2 <= mitad) {
         const __m128d delante = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + j))));
         const __m128d detras = _mm_cvtps_pd(
             _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + bloque - 2 - j))));
-        const __m128d ej = _mm_mul_pd(delante, delante), alReves = _mm_mul_pd(detras, detras);
-        const __m128d ek = _mm_shuffle_pd(alReves, alReves, 1);
-        const __m128d suma = _mm_add_pd(ej, ek), resta = _mm_sub_pd(ej, ek);
-        const double* u = cruzadas + 16 * (j / 2);
-#pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) {
-            par[q] = _mm_add_pd(par[q], _mm_mul_pd(suma, _mm_load_pd(u + 2 * q)));
-            impar[q] = _mm_add_pd(impar[q], _mm_mul_pd(resta, _mm_load_pd(u + 8 + 2 * q)));
-        }
+        const __m128d alReves = _mm_mul_pd(detras, detras);
+        sumar(_mm_mul_pd(delante, delante), _mm_shuffle_pd(alReves, alReves, 1), u);
+        j += 2;
     }
     alignas(16) double total[orden];
 #pragma GCC unroll 4
@@ -237,22 +255,36 @@ struct Giro {
 
 // One block: its moments `m` (numbers, or each already spread to every lane) through the
 // series, turned by the phase at its centre into the sums; then the phase at the next
-// block's centre, where a million blocks drift by far less than 1e-9.
+// block's centre, where a million blocks drift by far less than 1e-9. The series' terms
+// (iθ)^p/p! are real for even p and imaginary for odd p, their other part an exact zero:
+// `reales` holds the even terms' real parts and `imaginarias` the odd terms' imaginary
+// parts, and the zero products are left out, which adds nothing to either sum.
 template <class V, class M>
-[[gnu::always_inline]] inline void girarBloque(const V (&tr)[orden], const V (&ti)[orden], const M* m, const V& ar,
-                                               const V& ai, V& fr, V& fi, V& sr, V& si)
+[[gnu::always_inline]] inline void girarBloque(const V (&reales)[orden / 2], const V (&imaginarias)[orden / 2],
+                                               const M* m, const V& ar, const V& ai, V& fr, V& fi, V& sr, V& si)
 {
-    V re = tr[0] * m[0], im = ti[0] * m[0];
-#pragma GCC unroll 8
-    for (std::size_t p = 1; p < orden; ++p) {
-        re += tr[p] * m[p];
-        im += ti[p] * m[p];
+    V re = reales[0] * m[0], im = imaginarias[0] * m[1];
+#pragma GCC unroll 4
+    for (std::size_t p = 1; p < orden / 2; ++p) {
+        re += reales[p] * m[2 * p];
+        im += imaginarias[p] * m[2 * p + 1];
     }
     sr += fr * re - fi * im;
     si += fr * im + fi * re;
     const V r = fr * ar - fi * ai;
     fi = fr * ai + fi * ar;
     fr = r;
+}
+
+// The series' nonzero parts of `L` frequencies from `o` on.
+template <int L>
+[[gnu::always_inline]] inline void serie(const Giro& g, std::size_t o, DSP::Carriles::Dobles<L> (&reales)[orden / 2],
+                                         DSP::Carriles::Dobles<L> (&imaginarias)[orden / 2])
+{
+    for (std::size_t p = 0; p < orden / 2; ++p) {
+        DSP::Carriles::cargar<L>(reales[p], g.taylorRe[2 * p] + o);
+        DSP::Carriles::cargar<L>(imaginarias[p], g.taylorIm[2 * p + 1] + o);
+    }
 }
 
 // Every block's moments turned by each frequency's phase at the block's centre and added up.
@@ -262,26 +294,25 @@ template <int L>
     using V = DSP::Carriles::Dobles<L>;
     // Lanes past the last frequency are left out where a whole vector of them would be idle.
     for (std::size_t o = 0; o < modulaciones.size(); o += L) {
-        V tr[orden], ti[orden];
-        for (std::size_t p = 0; p < orden; ++p) {
-            DSP::Carriles::cargar<L>(tr[p], g.taylorRe[p] + o);
-            DSP::Carriles::cargar<L>(ti[p], g.taylorIm[p] + o);
-        }
+        V tr[orden / 2], ti[orden / 2];
+        serie<L>(g, o, tr, ti);
         V fr, fi, ar, ai;
         DSP::Carriles::cargar<L>(fr, g.faseRe + o);
         DSP::Carriles::cargar<L>(fi, g.faseIm + o);
         DSP::Carriles::cargar<L>(ar, g.avanceRe + o);
         DSP::Carriles::cargar<L>(ai, g.avanceIm + o);
-        V sr{}, si{};
+        V sr, si;
+        DSP::Carriles::cargar<L>(sr, g.sumaRe + o);
+        DSP::Carriles::cargar<L>(si, g.sumaIm + o);
         for (std::size_t b = 0; b < bloques; ++b)
             girarBloque(tr, ti, momentos + orden * b, ar, ai, fr, fi, sr, si);
         std::memcpy(g.sumaRe + o, &sr, sizeof sr);
         std::memcpy(g.sumaIm + o, &si, sizeof si);
+        std::memcpy(g.faseRe + o, &fr, sizeof fr);
+        std::memcpy(g.faseIm + o, &fi, sizeof fi);
     }
-    double total = 0;
     for (std::size_t b = 0; b < bloques; ++b)
-        total += momentos[orden * b];
-    g.total = total;
+        g.total += momentos[orden * b];
 }
 
 // The same on two lanes, the blocks a few dozen at a time: their moments are spread to both
@@ -296,7 +327,8 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
     for (std::size_t o = 0; o < pares; ++o) {
         DSP::Carriles::cargar<2>(fase[o][0], g.faseRe + 2 * o);
         DSP::Carriles::cargar<2>(fase[o][1], g.faseIm + 2 * o);
-        suma[o][0] = suma[o][1] = V{};
+        DSP::Carriles::cargar<2>(suma[o][0], g.sumaRe + 2 * o);
+        DSP::Carriles::cargar<2>(suma[o][1], g.sumaIm + 2 * o);
     }
     alignas(16) V anchos[tanda][orden];
     for (std::size_t desde = 0; desde < bloques; desde += tanda) {
@@ -305,11 +337,8 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
             for (std::size_t p = 0; p < orden; ++p)
                 anchos[b][p] = _mm_set1_pd(momentos[orden * (desde + b) + p]);
         for (std::size_t o = 0; o < pares; ++o) {
-            V tr[orden], ti[orden];
-            for (std::size_t p = 0; p < orden; ++p) {
-                DSP::Carriles::cargar<2>(tr[p], g.taylorRe[p] + 2 * o);
-                DSP::Carriles::cargar<2>(ti[p], g.taylorIm[p] + 2 * o);
-            }
+            V tr[orden / 2], ti[orden / 2];
+            serie<2>(g, 2 * o, tr, ti);
             V ar, ai;
             DSP::Carriles::cargar<2>(ar, g.avanceRe + 2 * o);
             DSP::Carriles::cargar<2>(ai, g.avanceIm + 2 * o);
@@ -325,11 +354,11 @@ inline void girarSse2(const double* momentos, std::size_t bloques, Giro& g)
     for (std::size_t o = 0; o < pares; ++o) {
         std::memcpy(g.sumaRe + 2 * o, &suma[o][0], sizeof(V));
         std::memcpy(g.sumaIm + 2 * o, &suma[o][1], sizeof(V));
+        std::memcpy(g.faseRe + 2 * o, &fase[o][0], sizeof(V));
+        std::memcpy(g.faseIm + 2 * o, &fase[o][1], sizeof(V));
     }
-    double total = 0;
     for (std::size_t b = 0; b < bloques; ++b)
-        total += momentos[orden * b];
-    g.total = total;
+        g.total += momentos[orden * b];
 }
 
 __attribute__((target("avx512f"))) void girar8(const double* momentos, std::size_t bloques, Giro& g)
@@ -394,13 +423,6 @@ Sumas sumasModuladas(std::span<const float> x, double fs)
         avance[f] = std::polar(1.0, omega * double(bloque));
     }
 
-    // The blocks' moments of a long band, kept per thread from call to call.
-    thread_local std::vector<double> momentos;
-    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
-    if (momentos.size() < orden * bloques)
-        momentos.resize(orden * bloques);
-    momentosDeBloques(x.data(), x.size(), bloque, potencias.data(), pares.data(), momentos.data());
-
     Giro giro{};
     for (std::size_t f = 0; f < modulaciones.size(); ++f) {
         for (std::size_t p = 0; p < orden; ++p) {
@@ -412,7 +434,19 @@ Sumas sumasModuladas(std::span<const float> x, double fs)
         giro.avanceRe[f] = avance[f].real();
         giro.avanceIm[f] = avance[f].imag();
     }
-    girar(momentos.data(), bloques, giro);
+    // The moments a few hundred blocks at a time, turned while they are still in the first
+    // caches; the phases and sums carry on from one stretch to the next, so the sums are
+    // those of one pass over all the blocks.
+    constexpr std::size_t tramo = 256;
+    alignas(64) double momentos[orden * tramo];
+    const std::size_t bloques = (x.size() + bloque - 1) / bloque;
+    for (std::size_t desde = 0; desde < bloques; desde += tramo) {
+        const std::size_t cuantos = std::min(tramo, bloques - desde);
+        const std::size_t inicio = desde * bloque;
+        momentosDeBloques(x.data() + inicio, std::min(cuantos * bloque, x.size() - inicio), bloque, potencias.data(),
+                          pares.data(), momentos);
+        girar(momentos, cuantos, giro);
+    }
     Sumas s;
     s.total = giro.total;
     for (std::size_t f = 0; f < modulaciones.size(); ++f)

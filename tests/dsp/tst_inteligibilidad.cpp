@@ -132,6 +132,30 @@ private Q_SLOTS:
         QVERIFY2(std::fabs(*m - mtiDirecto(banda, fs)) < 1e-9, qPrintable(QString::number(*m - mtiDirecto(banda, fs))));
     }
 
+    // Blocks whose first half leaves none, one, two or three positions past the last step of
+    // four from each end (blocks of 128, 106, 108, 110 and 105 samples, the last with a
+    // centre of its own), summed on every width of vector, agree with the direct sums.
+    void sumasPorPasosComoLasDirectas_data()
+    {
+        QTest::addColumn<int>("carriles");
+        QTest::addColumn<double>("fs");
+        for (int carriles : {8, 4, 2})
+            for (double fs : {51200.0, 42400.0, 43200.0, 44100.0, 42000.0})
+                QTest::addRow("%d carriles, %.0f Hz", carriles, fs) << carriles << fs;
+    }
+    void sumasPorPasosComoLasDirectas()
+    {
+        QFETCH(int, carriles);
+        QFETCH(double, fs);
+        const auto banda = DSP::octava(Senales::decaimiento(0.6, 0.93, fs, 5), 1000, fs);
+        DSP::Carriles::limitar(carriles);
+        const auto m = STI::mtiDeBanda(banda, fs);
+        DSP::Carriles::limitar(8);
+        QVERIFY(m.has_value());
+        const double directo = mtiDirecto(banda, fs);
+        QVERIFY2(std::fabs(*m - directo) < 1e-9, qPrintable(QString::number(*m - directo)));
+    }
+
     // An exponential decay gives what the theory gives for its reverberation time.
     void comoElTeorico()
     {

@@ -215,41 +215,71 @@ const std::vector<float>& respuestaLarga()
     return r;
 }
 
-// The long response's bands, decay, clarity and STI, timed under `nombre`.
-void analizarLarga(const char* nombre)
+// The long response's bands, decay, clarity and STI, timed under `nombre`; the thread's CPU.
+double analizarLarga(const char* nombre)
 {
     const std::vector<float>& r = respuestaLarga();
-    const Llamada llamada{nombre};
-    analizarRespuesta(r);
+    const double antes = cpuDelHilo();
+    {
+        const Llamada llamada{nombre};
+        analizarRespuesta(r);
+    }
+    return cpuDelHilo() - antes;
+}
+
+// One r2c + c2r pair of 2^20 on the long response, ready to be timed again and again.
+struct ParLargo {
+    const DSP::Fft::Plan* plan = DSP::Fft::Plan::de(20);
+    DSP::Fft::Memoria x = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria s = DSP::Fft::reservar(plan->floatsDeEspectro());
+    DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
+    ParLargo() { std::copy(respuestaLarga().begin(), respuestaLarga().end(), x.get()); }
+    // The thread's CPU for one pair.
+    double medir()
+    {
+        const double antes = cpuDelHilo();
+        plan->directa(x.get(), s.get());
+        plan->inversa(s.get(), y.get());
+        benchmark::DoNotOptimize(y.get());
+        return cpuDelHilo() - antes;
+    }
+};
+
+// Each analysis is set against a pair timed just before it: timed in blocks of their own, the
+// two met the machine's slow and quick minutes apart, and the ratio swung by half at one load.
+void anotarContraElPar(const char* nombre, double analisis, double par)
+{
+    if (par > 0)
+        porLlamada.anotar(nombre, analisis / par);
 }
 
 void analisisLargo(benchmark::State& state)
 {
-    for (auto _ : state)
-        analizarLarga("analisisLargo");
+    ParLargo par;
+    for (auto _ : state) {
+        const double p = par.medir();
+        anotarContraElPar("analisisLargo/par", analizarLarga("analisisLargo"), p);
+    }
 }
 
 // The first analysis of the long response on a thread, as a worker's first one is: the
 // lists it keeps for the bands are made afresh.
 void analisisLargoEnFrio(benchmark::State& state)
 {
-    for (auto _ : state)
-        std::thread([] { analizarLarga("analisisLargoEnFrio"); }).join();
+    ParLargo par;
+    for (auto _ : state) {
+        const double p = par.medir();
+        double analisis = 0;
+        std::thread([&analisis] { analisis = analizarLarga("analisisLargoEnFrio"); }).join();
+        anotarContraElPar("analisisLargoEnFrio/par", analisis, p);
+    }
 }
 
 void parLargo(benchmark::State& state)
 {
-    const DSP::Fft::Plan* plan = DSP::Fft::Plan::de(20);
-    DSP::Fft::Memoria x = DSP::Fft::reservar(plan->floatsDeEspectro());
-    DSP::Fft::Memoria s = DSP::Fft::reservar(plan->floatsDeEspectro());
-    DSP::Fft::Memoria y = DSP::Fft::reservar(plan->floatsDeEspectro());
-    std::copy(respuestaLarga().begin(), respuestaLarga().end(), x.get());
-    for (auto _ : state) {
-        const Llamada llamada{"parLargo"};
-        plan->directa(x.get(), s.get());
-        plan->inversa(s.get(), y.get());
-        benchmark::DoNotOptimize(y.get());
-    }
+    ParLargo par;
+    for (auto _ : state)
+        porLlamada.anotar("parLargo", par.medir());
 }
 
 // The program's take: its 8 s sweep played after the pre-roll through the same room, its
@@ -410,10 +440,19 @@ int main(int argc, char** argv)
         std::printf("  of which the deconvolution / one pair: %.2f\n", *r);
     if (const auto r = sobreElPiso("analisisDeLaRespuesta"))
         std::printf("  of which the response's bands, decay, clarity and STI / one pair: %.2f\n", *r);
-    porCadaLlamada("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
-                   "analisisLargo", "parLargo", 1);
-    porCadaLlamada("its first analysis on a thread, the band lists made afresh / one r2c + c2r pair of 2^20",
-                   "analisisLargoEnFrio", "parLargo", 1);
+    // Per call, against the pair timed just before it.
+    const auto contraSuPar = [](const char* texto, const char* nombre) {
+        const auto r = porLlamada.cuantil(nombre, 0.5), r90 = porLlamada.cuantil(nombre, 0.9);
+        if (!r || !r90)
+            return;
+        std::printf("%s, timed before each call: median %.2f (90 %%: %.2f over %zu calls; goal: at most 3 times one "
+                    "pair)%s\n",
+                    texto, *r, *r90, porLlamada.cuantas(nombre), *r > 3 ? " \u2190 misses the goal" : "");
+    };
+    contraSuPar("a 2^20-sample response's bands, decay, clarity and STI / one r2c + c2r pair of 2^20",
+                "analisisLargo/par");
+    contraSuPar("its first analysis on a thread, the band lists made afresh / one r2c + c2r pair of 2^20",
+                "analisisLargoEnFrio/par");
     if (const auto frio = porLlamada.cuantil("analisisLargoEnFrio", 0.5), tibio = porLlamada.cuantil("analisisLargo", 0.5);
         frio && tibio && *tibio > 0)
         std::printf("  the first analysis on a thread / a later one: %.2f\n", *frio / *tibio);

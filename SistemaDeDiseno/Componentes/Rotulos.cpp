@@ -80,6 +80,30 @@ void Texto::refrescar()
     setText(mostrado(talCual_ ? fuente_ : Dibujo::t(fuente_)));
 }
 
+int Texto::heightForWidth(int ancho) const
+{
+    Medida ahora{text(), font(), contentsMargins(), wordWrap(), indent(), margin(), minimumWidth(), alignment(), textFormat(), {}};
+    if (!medida_ || !medida_->mismoTexto(ahora))
+        medida_ = std::move(ahora);
+    auto& altos = medida_->altos;
+    for (const auto& [medido, alto] : altos)
+        if (medido == ancho)
+            return alto;
+    if (altos.size() >= 4)
+        altos.erase(altos.begin());
+    ++mediciones_;
+    altos.emplace_back(ancho, medirAlto(ancho));
+    return altos.back().second;
+}
+
+int Texto::medicionesDentroDe(const QWidget* raiz)
+{
+    int n = 0;
+    for (const Texto* t : raiz->findChildren<const Texto*>())
+        n += t->mediciones_;
+    return n;
+}
+
 void Texto::changeEvent(QEvent* evento)
 {
     QLabel::changeEvent(evento);
@@ -131,9 +155,9 @@ QSize Versalitas::minimumSizeHint() const
     return conTintaArriba(Texto::minimumSizeHint(), font());
 }
 
-int Versalitas::heightForWidth(int ancho) const
+int Versalitas::medirAlto(int ancho) const
 {
-    const int alto = Texto::heightForWidth(ancho);
+    const int alto = Texto::medirAlto(ancho);
     return alto < 0 ? alto : conTintaArriba(QSize(ancho, alto), font()).height();
 }
 
@@ -557,20 +581,6 @@ void Nota::setColorDeNegrita(const ColorDinamico& color)
 {
     negrita_ = color;
     refrescar();
-}
-
-int Nota::heightForWidth(int ancho) const
-{
-    if (!medida_ || medida_->texto != text() || medida_->letra != font() || medida_->margenes != contentsMargins())
-        medida_ = Medida{text(), font(), contentsMargins(), {}};
-    auto& altos = medida_->altos;
-    for (const auto& [medido, alto] : altos)
-        if (medido == ancho)
-            return alto;
-    if (altos.size() >= 4)
-        altos.erase(altos.begin());
-    altos.emplace_back(ancho, Texto::heightForWidth(ancho));
-    return altos.back().second;
 }
 
 QString Nota::mostrado(const QString& traducido) const

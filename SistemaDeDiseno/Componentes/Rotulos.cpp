@@ -432,6 +432,30 @@ int Renglon::heightForWidth(int ancho) const
 
 Renglon::Disposicion Renglon::disposicion(double ancho) const
 {
+    Dispuesta ahora{etiquetaMostrada(), valorMostrado(), valor_, letraDeEtiqueta(), letraDeValor(), dosLineas_, ancho, {}};
+    for (const Dispuesta& d : dispuestas_)
+        if (d.ancho == ahora.ancho && d.dosLineas == ahora.dosLineas && d.etiqueta == ahora.etiqueta && d.valor == ahora.valor
+            && d.fuenteDelValor == ahora.fuenteDelValor && d.letraDeEtiqueta == ahora.letraDeEtiqueta
+            && d.letraDeValor == ahora.letraDeValor)
+            return d.disposicion;
+    if (dispuestas_.size() >= 4)
+        dispuestas_.erase(dispuestas_.begin());
+    ++disposiciones_;
+    ahora.disposicion = disponer(ancho);
+    dispuestas_.push_back(std::move(ahora));
+    return dispuestas_.back().disposicion;
+}
+
+int Renglon::disposicionesDentroDe(const QWidget* raiz)
+{
+    int n = 0;
+    for (const Renglon* r : raiz->findChildren<const Renglon*>())
+        n += r->disposiciones_;
+    return n;
+}
+
+Renglon::Disposicion Renglon::disponer(double ancho) const
+{
     const QFontMetricsF me(letraDeEtiqueta());
     const QFontMetricsF mv(letraDeValor());
     const QString etiqueta = etiquetaMostrada();

@@ -181,7 +181,11 @@ public:
         bool valorDebajo = false;  // a long value on the second line
         int lineas() const { return valorDebajo ? 2 : int(etiqueta.size()); }
     };
+    // Kept for the texts, fonts and width it was set at: the row's paints and its layout's
+    // asks set it once.
     Disposicion disposicion(double ancho) const;
+    // How many times the rows inside `raiz` have set their texts rather than kept them.
+    static int disposicionesDentroDe(const QWidget* raiz);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -189,6 +193,7 @@ protected:
 private:
     QString etiquetaMostrada() const;
     QString valorMostrado() const;
+    Disposicion disponer(double ancho) const;
 
     QString etiqueta_;
     QString valor_;
@@ -196,6 +201,16 @@ private:
     bool valorTalCual_ = false;
     ColorDinamico tono_;
     bool dosLineas_ = false;
+    struct Dispuesta {
+        QString etiqueta, valor, fuenteDelValor;
+        QFont letraDeEtiqueta, letraDeValor;
+        bool dosLineas = false;
+        double ancho = 0;
+        Disposicion disposicion;
+    };
+    // The widths the card's measure, its layout and the paints ask at, in turn.
+    mutable std::vector<Dispuesta> dispuestas_;
+    mutable int disposiciones_ = 0;
 };
 
 // A titled section: a small-caps caption, then the content, with a hairline below.

@@ -434,7 +434,8 @@ private slots:
     }
 
     // The section shown again is laid out in the card from the heights its texts measured
-    // before: none of its captions and paragraphs lays its text out again.
+    // before, and painted from the rows as they were set: none of its captions, paragraphs
+    // and rows lays its text out again.
     void volverAUnaPestanaNoMideSusTextos()
     {
         Estudio e(medida());
@@ -450,7 +451,7 @@ private slots:
         const auto mediciones = [&] {
             int n = 0;
             for (const auto& [pestana, seccion] : secciones)
-                n += seccion ? Texto::medicionesDentroDe(seccion) : 0;
+                n += seccion ? Texto::medicionesDentroDe(seccion) + Renglon::disposicionesDentroDe(seccion) : 0;
             return n;
         };
         QVERIFY(mediciones() > 0);

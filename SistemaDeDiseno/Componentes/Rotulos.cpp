@@ -96,12 +96,23 @@ int Texto::heightForWidth(int ancho) const
     return altos.back().second;
 }
 
-int Texto::medicionesDentroDe(const QWidget* raiz)
+namespace {
+
+// `cuenta` added up over the widgets of class `W` inside `raiz`.
+template <class W, class F>
+int sumaDentroDe(const QWidget* raiz, F cuenta)
 {
     int n = 0;
-    for (const Texto* t : raiz->findChildren<const Texto*>())
-        n += t->mediciones_;
+    for (const W* w : raiz->findChildren<const W*>())
+        n += cuenta(*w);
     return n;
+}
+
+} // namespace
+
+int Texto::medicionesDentroDe(const QWidget* raiz)
+{
+    return sumaDentroDe<Texto>(raiz, [](const Texto& t) { return t.mediciones_; });
 }
 
 void Texto::changeEvent(QEvent* evento)
@@ -448,10 +459,7 @@ Renglon::Disposicion Renglon::disposicion(double ancho) const
 
 int Renglon::disposicionesDentroDe(const QWidget* raiz)
 {
-    int n = 0;
-    for (const Renglon* r : raiz->findChildren<const Renglon*>())
-        n += r->disposiciones_;
-    return n;
+    return sumaDentroDe<Renglon>(raiz, [](const Renglon& r) { return r.disposiciones_; });
 }
 
 Renglon::Disposicion Renglon::disponer(double ancho) const

@@ -564,9 +564,10 @@ void CascaronDeTarjeta::paintEvent(QPaintEvent* evento)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     constexpr double radio = 11;
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Fichas::filete2().actual(), 1));
     p.setBrush(Fichas::panel().actual());
     // The card is repainted whole whenever its content changes height.
-    EnFranjas::conCurvas(p, rect(), int(radio) + 1, evento->rect(), [&] { p.drawRoundedRect(r, radio, radio); });
+    EnFranjas::conCurvas(p, QRectF(rect()), int(radio) + 1, evento->rect(), [&](const QRectF& caja) {
+        p.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
+    });
 }

@@ -80,6 +80,41 @@ void Texto::refrescar()
     setText(mostrado(talCual_ ? fuente_ : Dibujo::t(fuente_)));
 }
 
+int Texto::heightForWidth(int ancho) const
+{
+    Medida ahora{text(), font(), contentsMargins(), wordWrap(), indent(), margin(), minimumWidth(), alignment(), textFormat(), {}};
+    if (!medida_ || !medida_->mismoTexto(ahora))
+        medida_ = std::move(ahora);
+    auto& altos = medida_->altos;
+    for (const auto& [medido, alto] : altos)
+        if (medido == ancho)
+            return alto;
+    if (altos.size() >= 4)
+        altos.erase(altos.begin());
+    ++mediciones_;
+    altos.emplace_back(ancho, medirAlto(ancho));
+    return altos.back().second;
+}
+
+namespace {
+
+// `cuenta` added up over the widgets of class `W` inside `raiz`.
+template <class W, class F>
+int sumaDentroDe(const QWidget* raiz, F cuenta)
+{
+    int n = 0;
+    for (const W* w : raiz->findChildren<const W*>())
+        n += cuenta(*w);
+    return n;
+}
+
+} // namespace
+
+int Texto::medicionesDentroDe(const QWidget* raiz)
+{
+    return sumaDentroDe<Texto>(raiz, [](const Texto& t) { return t.mediciones_; });
+}
+
 void Texto::changeEvent(QEvent* evento)
 {
     QLabel::changeEvent(evento);
@@ -131,9 +166,9 @@ QSize Versalitas::minimumSizeHint() const
     return conTintaArriba(Texto::minimumSizeHint(), font());
 }
 
-int Versalitas::heightForWidth(int ancho) const
+int Versalitas::medirAlto(int ancho) const
 {
-    const int alto = Texto::heightForWidth(ancho);
+    const int alto = Texto::medirAlto(ancho);
     return alto < 0 ? alto : conTintaArriba(QSize(ancho, alto), font()).height();
 }
 
@@ -408,6 +443,27 @@ int Renglon::heightForWidth(int ancho) const
 
 Renglon::Disposicion Renglon::disposicion(double ancho) const
 {
+    Dispuesta ahora{etiquetaMostrada(), valorMostrado(), valor_, letraDeEtiqueta(), letraDeValor(), dosLineas_, ancho, {}};
+    for (const Dispuesta& d : dispuestas_)
+        if (d.ancho == ahora.ancho && d.dosLineas == ahora.dosLineas && d.etiqueta == ahora.etiqueta && d.valor == ahora.valor
+            && d.fuenteDelValor == ahora.fuenteDelValor && d.letraDeEtiqueta == ahora.letraDeEtiqueta
+            && d.letraDeValor == ahora.letraDeValor)
+            return d.disposicion;
+    if (dispuestas_.size() >= 4)
+        dispuestas_.erase(dispuestas_.begin());
+    ++disposiciones_;
+    ahora.disposicion = disponer(ancho);
+    dispuestas_.push_back(std::move(ahora));
+    return dispuestas_.back().disposicion;
+}
+
+int Renglon::disposicionesDentroDe(const QWidget* raiz)
+{
+    return sumaDentroDe<Renglon>(raiz, [](const Renglon& r) { return r.disposiciones_; });
+}
+
+Renglon::Disposicion Renglon::disponer(double ancho) const
+{
     const QFontMetricsF me(letraDeEtiqueta());
     const QFontMetricsF mv(letraDeValor());
     const QString etiqueta = etiquetaMostrada();
@@ -557,20 +613,6 @@ void Nota::setColorDeNegrita(const ColorDinamico& color)
 {
     negrita_ = color;
     refrescar();
-}
-
-int Nota::heightForWidth(int ancho) const
-{
-    if (!medida_ || medida_->texto != text() || medida_->letra != font() || medida_->margenes != contentsMargins())
-        medida_ = Medida{text(), font(), contentsMargins(), {}};
-    auto& altos = medida_->altos;
-    for (const auto& [medido, alto] : altos)
-        if (medido == ancho)
-            return alto;
-    if (altos.size() >= 4)
-        altos.erase(altos.begin());
-    altos.emplace_back(ancho, Texto::heightForWidth(ancho));
-    return altos.back().second;
 }
 
 QString Nota::mostrado(const QString& traducido) const

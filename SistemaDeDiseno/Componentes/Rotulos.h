@@ -35,9 +35,17 @@ public:
     void setTexto(const TalCual& texto);
     void setColor(const ColorDinamico& color);
     void setEstilo(double puntos, QFont::Weight peso = QFont::Normal, double espaciado = 0);
+    // Kept for the text, font, margins and wrapping it was measured with: a label lays its
+    // whole text out again at every ask (a rich one twice), and a card being built, or
+    // showing again a section it kept, asks the same widths many times.
+    int heightForWidth(int ancho) const override;
+    // How many heights the texts inside `raiz` have measured rather than kept.
+    static int medicionesDentroDe(const QWidget* raiz);
 
 protected:
     virtual QString mostrado(const QString& traducido) const { return traducido; }
+    // The height at a width, measured.
+    virtual int medirAlto(int ancho) const { return QLabel::heightForWidth(ancho); }
     void refrescar();
     void changeEvent(QEvent* evento) override;
 
@@ -45,6 +53,25 @@ private:
     QString fuente_;
     bool talCual_ = false;
     ColorDinamico color_;
+    // A layout asks at more than one width (its minimum and its own) in turn: a few are kept.
+    struct Medida {
+        QString texto;
+        QFont letra;
+        QMargins margenes;
+        bool partido = false;
+        int sangria = 0, margen = 0, minimo = 0;
+        Qt::Alignment alineacion;
+        Qt::TextFormat formato = Qt::PlainText;
+        std::vector<std::pair<int, int>> altos;  // width, height
+        bool mismoTexto(const Medida& otra) const
+        {
+            return texto == otra.texto && letra == otra.letra && margenes == otra.margenes && partido == otra.partido
+                && sangria == otra.sangria && margen == otra.margen && minimo == otra.minimo
+                && alineacion == otra.alineacion && formato == otra.formato;
+        }
+    };
+    mutable std::optional<Medida> medida_;
+    mutable int mediciones_ = 0;
 };
 
 class Versalitas : public Texto {
@@ -59,10 +86,10 @@ public:
     // their ascent: the label centres its line, so half goes above and half below.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    int heightForWidth(int ancho) const override;
 
 protected:
     QString mostrado(const QString& traducido) const override { return versalitas(traducido); }
+    int medirAlto(int ancho) const override;
 };
 
 // A small boxed text; `Estampa` tints it with its tone, `Tecla` is a key cap.
@@ -154,7 +181,11 @@ public:
         bool valorDebajo = false;  // a long value on the second line
         int lineas() const { return valorDebajo ? 2 : int(etiqueta.size()); }
     };
+    // Kept for the texts, fonts and width it was set at: the row's paints and its layout's
+    // asks set it once.
     Disposicion disposicion(double ancho) const;
+    // How many times the rows inside `raiz` have set their texts rather than kept them.
+    static int disposicionesDentroDe(const QWidget* raiz);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -162,6 +193,7 @@ protected:
 private:
     QString etiquetaMostrada() const;
     QString valorMostrado() const;
+    Disposicion disponer(double ancho) const;
 
     QString etiqueta_;
     QString valor_;
@@ -169,6 +201,16 @@ private:
     bool valorTalCual_ = false;
     ColorDinamico tono_;
     bool dosLineas_ = false;
+    struct Dispuesta {
+        QString etiqueta, valor, fuenteDelValor;
+        QFont letraDeEtiqueta, letraDeValor;
+        bool dosLineas = false;
+        double ancho = 0;
+        Disposicion disposicion;
+    };
+    // The widths the card's measure, its layout and the paints ask at, in turn.
+    mutable std::vector<Dispuesta> dispuestas_;
+    mutable int disposiciones_ = 0;
 };
 
 // A titled section: a small-caps caption, then the content, with a hairline below.
@@ -216,22 +258,10 @@ public:
     explicit Nota(const QString& fuente = {}, QWidget* padre = nullptr);
     // Bold runs in their own colour (a figure that stands out of a quieter line).
     void setColorDeNegrita(const ColorDinamico& color);
-    // Kept for the text, font and margins it was measured with: a rich-text label lays its
-    // whole document out again (twice) at every ask, and a card being built asks the same
-    // width many times.
-    int heightForWidth(int ancho) const override;
 
 protected:
     QString mostrado(const QString& traducido) const override;
 
 private:
-    // A layout asks at more than one width (its minimum and its own) in turn: a few are kept.
-    struct Medida {
-        QString texto;
-        QFont letra;
-        QMargins margenes;
-        std::vector<std::pair<int, int>> altos;  // width, height
-    };
     std::optional<ColorDinamico> negrita_;
-    mutable std::optional<Medida> medida_;
 };

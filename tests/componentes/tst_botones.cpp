@@ -336,7 +336,9 @@ private Q_SLOTS:
 
     // A rounded box drawn in bands of rows (so that Qt's fill threads stay asleep) gives the
     // very pixels it gives drawn at once, over a ground that shows any other blending: tall
-    // and short, a translucent fill with a border, off the pixel grid, a round radius.
+    // and short, a translucent fill with a border, off the pixel grid, a round radius, and
+    // cards of the heights where a band's box meets the curves of both ends. Each band is
+    // handed a box of the rows near it, its curves included, never the whole tall box again.
     void enFranjasDaLosMismosPuntos_data()
     {
         QTest::addColumn<QRectF>("caja");
@@ -344,6 +346,9 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("relleno");
         QTest::addColumn<bool>("conBorde");
         QTest::newRow("tarjeta") << QRectF(0.5, 0.5, 299, 385) << 11.0 << QColor(255, 255, 255) << true;
+        QTest::newRow("tarjeta oscura") << QRectF(0.5, 0.5, 299, 458) << 11.0 << QColor(44, 44, 50) << true;
+        for (const double alto : {23.0, 27.0, 40.0, 51.0, 52.0, 53.0, 77.0})
+            QTest::addRow("tarjeta de %g", alto) << QRectF(0.5, 0.5, 299, alto) << 11.0 << QColor(255, 255, 255) << true;
         QTest::newRow("pestaña") << QRectF(0, 0, 83, 30) << 6.0 << QColor(0, 0, 0, 14) << false;
         QTest::newRow("fuera de la rejilla") << QRectF(3.3, 2.6, 140.2, 97.5) << 8.5 << QColor(40, 90, 200, 130) << true;
         QTest::newRow("cápsula") << QRectF(1, 1, 7, 160) << 3.5 << QColor(200, 120, 0, 200) << false;
@@ -370,11 +375,17 @@ private Q_SLOTS:
         {
             QPainter p(&enFranjas);
             int franjas = 0;
-            EnFranjas::conCurvas(p, caja.toAlignedRect(), int(std::ceil(radio)) + 1, enFranjas.rect(), [&] {
+            double masAlta = 0;
+            const int curva = int(std::ceil(radio)) + 1;
+            EnFranjas::conCurvas(p, caja, curva, enFranjas.rect(), [&](const QRectF& trozo) {
                 ++franjas;
-                Dibujo::caja(p, caja, radio, relleno, borde);
+                masAlta = std::max(masAlta, trozo.height());
+                Dibujo::caja(p, trozo, radio, relleno, borde);
             });
             QVERIFY(franjas > 1);
+            // A band of 24 rows and, on each side, its curve and two rows more.
+            QVERIFY2(masAlta <= std::min(caja.height(), 24.0 + 2 * (curva + 2)),
+                     qPrintable(QStringLiteral("a band drew a box %1 tall").arg(masAlta)));
         }
         for (int y = 0; y < lado.height(); ++y)
             for (int x = 0; x < lado.width(); ++x)

@@ -38,6 +38,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <map>
+
 using Pestana = EstudioFacade::PestanaDeAnalisis;
 using Quietud::esperar;
 
@@ -428,6 +430,37 @@ private slots:
             QCOMPARE(veredictoEnLaTarjeta(*colocador), veredicto.data());
             QVERIFY(veredicto->isVisible());
             QCOMPARE(rotuloDelVeredicto(veredicto), rotulo);
+        }
+    }
+
+    // The section shown again is laid out in the card from the heights its texts measured
+    // before, and painted from the rows as they were set: none of its captions, paragraphs
+    // and rows lays its text out again.
+    void volverAUnaPestanaNoMideSusTextos()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta());
+        const Pestana pestanas[] = {Pestana::claridad, Pestana::sti, Pestana::decaimiento};
+        std::map<Pestana, QPointer<QWidget>> secciones;
+        for (const Pestana p : pestanas) {
+            pulsarPestana(e, p);
+            secciones[p] = colocador->tarjeta()->cuerpo()->widget();
+        }
+        const auto mediciones = [&] {
+            int n = 0;
+            for (const auto& [pestana, seccion] : secciones)
+                n += seccion ? Texto::medicionesDentroDe(seccion) + Renglon::disposicionesDentroDe(seccion) : 0;
+            return n;
+        };
+        QVERIFY(mediciones() > 0);
+        for (const Pestana p : pestanas) {
+            const int antes = mediciones();
+            pulsarPestana(e, p);
+            QVERIFY(secciones[p]);
+            QCOMPARE(colocador->tarjeta()->cuerpo()->widget(), secciones[p].data());
+            QCOMPARE(mediciones(), antes);
         }
     }
 

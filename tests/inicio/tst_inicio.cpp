@@ -67,6 +67,9 @@ private slots:
 
     void init()
     {
+        // A project the last test created may still be being noted: wait for it, or its
+        // note lands after the list was cleared.
+        Recientes::esperarEscrituras();
         QSettings().remove(Recientes::llave());
     }
 

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -431,18 +432,19 @@ void DosRecintos::keyPressEvent(QKeyEvent* e)
     }
 }
 
+// Only the ring shows the focus: without it (a click, another window) nothing changes, so
+// QWidget's handlers, which repaint the whole widget, are left out.
 void DosRecintos::focusInEvent(QFocusEvent* e)
 {
-    QWidget::focusInEvent(e);
     anillo_ = Dibujo::focoDelTeclado(e);
-    update();
+    if (anillo_)
+        update();
 }
 
-void DosRecintos::focusOutEvent(QFocusEvent* e)
+void DosRecintos::focusOutEvent(QFocusEvent*)
 {
-    QWidget::focusOutEvent(e);
-    anillo_ = false;
-    update();
+    if (std::exchange(anillo_, false))
+        update();
 }
 
 bool DosRecintos::event(QEvent* e)

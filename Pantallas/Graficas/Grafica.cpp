@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 QString markdownEnHtml(const QString& texto)
 {
@@ -226,9 +227,10 @@ void LienzoDeGrafica::keyPressEvent(QKeyEvent* e)
     }
 }
 
+// QWidget's focus handlers are left out: they repaint the whole chart, where only the ring
+// changes (each window opening over this one takes the focus from it, and gives it back).
 void LienzoDeGrafica::focusInEvent(QFocusEvent* e)
 {
-    QWidget::focusInEvent(e);
     anillo_ = Dibujo::focoDelTeclado(e);
     // Come by the keyboard, it reads at once where the pointer is not already reading.
     if (anillo_ && !lecturaActual())
@@ -236,11 +238,10 @@ void LienzoDeGrafica::focusInEvent(QFocusEvent* e)
     repintarEncima(areaDelAnillo());
 }
 
-void LienzoDeGrafica::focusOutEvent(QFocusEvent* e)
+void LienzoDeGrafica::focusOutEvent(QFocusEvent*)
 {
-    QWidget::focusOutEvent(e);
-    anillo_ = false;
-    repintarEncima(areaDelAnillo());
+    if (std::exchange(anillo_, false))
+        repintarEncima(areaDelAnillo());
     if (!underMouse())
         moverLectura(std::nullopt);
 }

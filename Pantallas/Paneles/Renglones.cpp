@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace Renglones {
 
@@ -265,21 +266,22 @@ void ListaDeRenglones::keyPressEvent(QKeyEvent* evento)
     update();
 }
 
+// Only the ring shows the focus: without it (a click, another window) nothing changes, so
+// QWidget's handlers, which repaint the whole list, are left out.
 void ListaDeRenglones::focusInEvent(QFocusEvent* evento)
 {
-    QWidget::focusInEvent(evento);
     anillo_ = Dibujo::focoDelTeclado(evento);
     const auto todas = paradas();
     if (!todas.empty() && (!actual_ || std::find(todas.begin(), todas.end(), *actual_) == todas.end()))
         ponerActual(todas.front());
-    update();
+    if (anillo_)
+        update();
 }
 
-void ListaDeRenglones::focusOutEvent(QFocusEvent* evento)
+void ListaDeRenglones::focusOutEvent(QFocusEvent*)
 {
-    QWidget::focusOutEvent(evento);
-    anillo_ = false;
-    update();
+    if (std::exchange(anillo_, false))
+        update();
 }
 
 void ListaDeRenglones::setRenglones(std::vector<RenglonDeLista> renglones)

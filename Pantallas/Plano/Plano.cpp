@@ -424,6 +424,8 @@ Plano::Clave Plano::claveDeDibujo(double dpr) const
                 .t = transformacion(),
                 .libre = libre(modelo, size(), acopladaAqui()),
                 .encima = encima_,
+                .cursor = std::nullopt,
+                .mayus = false,
                 .controles = controles->isVisible() ? std::optional(controles->geometry()) : std::nullopt};
     if (Capas::siguenAlCursor(modelo)) {
         clave.cursor = modelo.cursor();
@@ -526,17 +528,26 @@ void Plano::paintEvent(QPaintEvent*)
         Dibujo::pintarFoco(p, QRectF(rect()), 0);
 }
 
+// The focus shows on the plan only as its ring: a focus change repaints the ring's band, if
+// the ring shows, and not the plan (another window opening takes the focus from it). So the
+// handlers leave out QWidget's, which repaints the whole widget.
+void Plano::repintarAnillo()
+{
+    const int banda = 5; // the ring's two strokes and their smoothing, from the edge in
+    update(QRegion(rect()).subtracted(rect().adjusted(banda, banda, -banda, -banda)));
+}
+
 void Plano::focusInEvent(QFocusEvent* evento)
 {
     anillo_ = Dibujo::focoDelTeclado(evento);
-    update();
-    QWidget::focusInEvent(evento);
+    if (anillo_)
+        repintarAnillo();
 }
 
-void Plano::focusOutEvent(QFocusEvent* evento)
+void Plano::focusOutEvent(QFocusEvent*)
 {
-    update();
-    QWidget::focusOutEvent(evento);
+    if (anillo_)
+        repintarAnillo();
 }
 
 void Plano::hideEvent(QHideEvent* evento)

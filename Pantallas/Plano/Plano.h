@@ -114,6 +114,7 @@ private:
     void pintarSobrepuestos(QPainter& p, const Escena& e);
     void pintarGlobos(QPainter& p, const Escena& e);
     void colocarControles();
+    void repintarAnillo();
     // The centre for a hint of that size near `cerca`: inside the uncovered part, between
     // the legend and the view controls, out of a card laid over the plan, off the selected
     // object and the armed tool's next click, and, when such a place lies near, off every

@@ -5,6 +5,7 @@
 
 #include "Estudio.h"
 #include "Quietud.h"
+#include "tests/RegionesPintadas.h"
 
 #include "Pantallas/Estudio/ColumnaDePanel.h"
 
@@ -174,6 +175,53 @@ private slots:
         QVERIFY(e.m().ultimoCursor() != cursor);  // the moves reached the model
         QCOMPARE(colocador->rehechas(), rehechas);
         QCOMPARE(colocador->tarjeta(), antes.data());
+    }
+
+    // Another window in front takes the focus from the plan and gives it back when it goes:
+    // the plan repaints its focus ring's band where the ring shows, and nothing where none
+    // does (it had repainted the whole plan, and what lies over it, both times).
+    void otraVentanaDelanteSoloRepintaElAnilloDelPlano_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("razon");
+        QTest::addColumn<bool>("conAnillo");
+        QTest::newRow("enfocado con un clic") << Qt::MouseFocusReason << false;
+        QTest::newRow("enfocado con Tab") << Qt::TabFocusReason << true;
+    }
+    void otraVentanaDelanteSoloRepintaElAnilloDelPlano()
+    {
+        QFETCH(Qt::FocusReason, razon);
+        QFETCH(bool, conAnillo);
+        Estudio e(Sala::proyecto());
+        e.m().ponerVista(Vista::recinto);
+        Plano* plano = nullptr;
+        for (Plano* p : e.ventana->findChildren<Plano*>())
+            if (p->isVisible())
+                plano = p;
+        QVERIFY(plano);
+        plano->setFocus(razon);
+        QCOMPARE(plano->conAnillo(), conAnillo);
+        Quietud::esperarQuietud();
+
+        RegionesPintadas pintadas(plano);
+        QWidget otra;
+        otra.resize(300, 200);
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QTRY_VERIFY(!plano->hasFocus());
+        Estudio::asentar();
+        QVERIFY(!plano->conAnillo());
+        otra.close();
+        e.ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.ventana.get()));
+        QTRY_VERIFY(plano->hasFocus());
+        Estudio::asentar();
+
+        const QRect dentro = plano->rect().adjusted(5, 5, -5, -5);
+        QCOMPARE(!pintadas.regiones.empty(), conAnillo);
+        const QRegion pintado = pintadas.todas();
+        QVERIFY2(!pintado.intersects(dentro), qPrintable(QStringLiteral("repintado dentro del anillo: %1 px de alto")
+                                                             .arg(pintado.intersected(dentro).boundingRect().height())));
     }
 };
 

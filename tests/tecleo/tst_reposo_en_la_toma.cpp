@@ -31,6 +31,7 @@
 #include "SistemaDeDiseno/Componentes/Medidores.h"
 #include "SistemaDeDiseno/TextosCompuestos.h"
 #include "../EnLaToma.h"
+#include "tests/RegionesPintadas.h"
 
 #include <typeinfo>
 #include <QAbstractEventDispatcher>
@@ -100,29 +101,6 @@ protected:
 private:
     QPointer<QWidget> w_;
     QRect zona_;
-};
-
-// The regions of the paint events `w` receives while it lives.
-class RegionesPintadas : public QObject {
-public:
-    explicit RegionesPintadas(QWidget* w) : w_(w) { w_->installEventFilter(this); }
-    ~RegionesPintadas() override
-    {
-        if (w_)
-            w_->removeEventFilter(this);
-    }
-    std::vector<QRegion> regiones;
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            regiones.push_back(static_cast<QPaintEvent*>(evento)->region());
-        return false;
-    }
-
-private:
-    QPointer<QWidget> w_;
 };
 
 // Inside `raiz`, `raiz` included.

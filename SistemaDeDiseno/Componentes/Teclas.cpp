@@ -180,19 +180,34 @@ int Teclas::indiceElegido() const
     return -1;
 }
 
-std::vector<double> Teclas::anchosNaturales() const
+const Teclas::Medidas& Teclas::medidas() const
 {
-    return anchosCon(opciones_, medidaPara(opciones_, width()));
+    QStringList nombres;
+    nombres.reserve(opciones_.size());
+    for (const Opcion& o : opciones_)
+        nombres.append(Dibujo::t(o.nombre));
+    const QString letra = letraDeTecla().key();
+    if (medidas_.ancho != width() || medidas_.nombres != nombres || medidas_.letra != letra) {
+        const Medida medida = medidaPara(opciones_, width());
+        medidas_ = {std::move(nombres), letra, width(), medida.puntos, anchosCon(opciones_, medida),
+                    total(anchosCon(opciones_, Medida{}))};
+    }
+    return medidas_;
 }
 
 QSize Teclas::sizeHint() const
 {
-    return {int(std::ceil(total(anchosCon(opciones_, Medida{})))), int(altoDeTecla + 2 * borde)};
+    return {int(std::ceil(medidas().natural)), int(altoDeTecla + 2 * borde)};
 }
 
 QRectF Teclas::rectDeTecla(int indice) const
 {
-    const std::vector<double> anchos = anchosNaturales();
+    return rectDeTecla(medidas(), indice);
+}
+
+QRectF Teclas::rectDeTecla(const Medidas& m, int indice) const
+{
+    const std::vector<double>& anchos = m.anchos;
     if (indice < 0 || indice >= int(anchos.size()))
         return {};
     // Growing keys share what is left over equally; labels never shrink.
@@ -205,8 +220,9 @@ QRectF Teclas::rectDeTecla(int indice) const
 
 int Teclas::teclaEn(QPointF punto) const
 {
+    const Medidas& m = medidas();
     for (int i = 0; i < opciones_.size(); ++i)
-        if (rectDeTecla(i).contains(punto))
+        if (rectDeTecla(m, i).contains(punto))
             return i;
     return -1;
 }
@@ -248,14 +264,15 @@ void Teclas::paintEvent(QPaintEvent*)
         Dibujo::caja(pintor, *pulgar_, 6, Fichas::control2().actual(), Dibujo::acento(0.38));
     }
     const int elegido = indiceElegido();
-    pintor.setFont(letraDeTecla(medidaPara(opciones_, width()).puntos));
+    const Medidas& m = medidas();
+    pintor.setFont(letraDeTecla(m.puntos));
     for (int i = 0; i < opciones_.size(); ++i) {
         const ColorDinamico& color = i == elegido ? Fichas::acentoTexto()
             : i == encima_                        ? Fichas::texto()
                                                   : Fichas::texto3();
         pintor.setOpacity(i == presionada_ ? 0.7 : 1);
         pintor.setPen(color.actual());
-        pintor.drawText(rectDeTecla(i), Qt::AlignCenter | Qt::TextSingleLine, Dibujo::t(opciones_[i].nombre));
+        pintor.drawText(rectDeTecla(m, i), Qt::AlignCenter | Qt::TextSingleLine, m.nombres[i]);
     }
     pintor.setOpacity(1);
     if (hasFocus() && focoDelTeclado_)

@@ -47,7 +47,18 @@ protected:
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
-    std::vector<double> anchosNaturales() const;
+    // The keys' widths and letter at a width, kept while the labels, their letter and the
+    // width stay: a paint asks for every key's rectangle, and each measured every label.
+    struct Medidas {
+        QStringList nombres;
+        QString letra;
+        int ancho = -1;
+        double puntos = 0;
+        std::vector<double> anchos;
+        double natural = 0; // the whole strip at the full letter and padding
+    };
+    const Medidas& medidas() const;
+    QRectF rectDeTecla(const Medidas& m, int indice) const;
     int teclaEn(QPointF punto) const;
     void elegir(int indice);
     void moverPulgar(bool animado);
@@ -61,4 +72,5 @@ private:
     bool focoDelTeclado_ = false;
     std::optional<QRectF> pulgar_;
     QVariantAnimation* animacion_;
+    mutable Medidas medidas_;
 };

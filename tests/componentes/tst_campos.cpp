@@ -478,6 +478,31 @@ private Q_SLOTS:
         }
     }
 
+    // The keys keep what their labels measure, and measure again when the labels or the
+    // width change: new names of the same count, then a narrower strip.
+    void teclasSeMidenDeNuevoSiCambianSusNombres()
+    {
+        QWidget ventana;
+        auto* teclas = new Teclas({{0, QStringLiteral("Uno")}, {1, QStringLiteral("Dos")}}, 0, &ventana);
+        teclas->resize(teclas->sizeHint());
+        ventana.resize(600, 60);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QRectF corta = teclas->rectDeTecla(1);
+        const int natural = teclas->sizeHint().width();
+        teclas->setOpciones({{0, QStringLiteral("Uno")}, {1, QStringLiteral("Dos más largos")}});
+        QVERIFY(teclas->sizeHint().width() > natural);
+        teclas->resize(teclas->sizeHint());
+        const QRectF larga = teclas->rectDeTecla(1);
+        QVERIFY(larga.width() > corta.width() + 20);
+        const QFontMetricsF normal(Dibujo::fuente(11.5, QFont::DemiBold, 0.4));
+        QVERIFY(larga.width() >= normal.horizontalAdvance(QStringLiteral("Dos más largos")) + 16);
+        // Narrower than the labels: they give up padding at once.
+        teclas->resize(teclas->sizeHint().width() - 6, teclas->height());
+        QVERIFY(teclas->rectDeTecla(1).width() < larga.width());
+        QVERIFY(teclas->rectDeTecla(1).right() <= teclas->width());
+    }
+
     // A check box's title on two lines is narrower than on one and keeps within a bar's
     // height; given that size, the box still toggles from anywhere on it.
     void casillaEnDosLineas()

@@ -22,6 +22,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // One tab: its name, semibold and underlined in the accent while chosen. A page tab to the
@@ -158,12 +160,20 @@ public:
         if (indexOf(seccion) < 0)
             addWidget(seccion);
         mostrada_ = seccion;
-        // One shown before comes back at the size it had: the room is still the one
-        // before's as it shows.
+        // One shown before comes back at the size it had, and is placed again only once the
+        // scroll area has measured the room for it (`colocar`): until then the room is the
+        // one before's, and it would be laid out at that height and then again at its own.
         volviendo_ = seccion->testAttribute(Qt::WA_Resized);
         seccion->show();
-        volviendo_ = false;
         invalidate();
+    }
+    // The room is measured for the section on show: it takes it.
+    void colocar()
+    {
+        if (!std::exchange(volviendo_, false))
+            return;
+        if (QWidget* pila = parentWidget())
+            setGeometry(pila->rect());
     }
     void addItem(QLayoutItem* item) override { items_.push_back(item); }
     int count() const override { return int(items_.size()); }
@@ -474,6 +484,7 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, std::
     for (QWidget* w : {encabezado_, contenido_, cuerpo_->widget(), cuerpo_->viewport(), pieArea_, static_cast<QWidget*>(this)})
         if (w)
             QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    static_cast<PilaDeSecciones*>(secciones_)->colocar();
     // Each part shown asks to be painted later, after the paint already asked for: asked
     // now, they are painted in that one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);

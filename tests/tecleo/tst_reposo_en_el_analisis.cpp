@@ -475,7 +475,8 @@ private slots:
 
     // The sections the card keeps stay in it, hidden while another tab shows: a switch
     // neither moves them out of the card and back, which polishes, lays out and gives a
-    // window to each of their parts again, nor lays them out anew.
+    // window to each of their parts again, nor lays them out anew, not even at the height
+    // of the section before for a moment.
     void lasSeccionesGuardadasNoSeMueven()
     {
         Estudio e(medida());
@@ -489,7 +490,9 @@ private slots:
             bool eventFilter(QObject* objeto, QEvent* evento) override
             {
                 const QEvent::Type t = evento->type();
-                if ((t == QEvent::ParentChange || t == QEvent::Polish || t == QEvent::LayoutRequest) && objeto->isWidgetType())
+                const bool cuenta = t == QEvent::ParentChange || t == QEvent::Polish || t == QEvent::LayoutRequest
+                                 || t == QEvent::Resize || t == QEvent::Move;
+                if (cuenta && objeto->isWidgetType())
                     for (QWidget* raiz : raices)
                         if (objeto == raiz || raiz->isAncestorOf(static_cast<QWidget*>(objeto)))
                             vistas << QStringLiteral("%1 %2").arg(QString::fromLatin1(objeto->metaObject()->className())).arg(int(t));

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -141,6 +144,71 @@ protected:
 
 private:
     bool plegada_;
+};
+
+// The card's sections, one on show: it alone is measured and placed, as the body of the
+// scroll area would be. The others are kept hidden where they are, laid out for their
+// return: taken out of the card and put back, each had its whole tree polished, laid out
+// and given its window again.
+class PilaDeSecciones : public QLayout {
+public:
+    explicit PilaDeSecciones(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
+    ~PilaDeSecciones() override { qDeleteAll(items_); }
+
+    void mostrar(QWidget* seccion)
+    {
+        if (indexOf(seccion) < 0)
+            addWidget(seccion);
+        mostrada_ = seccion;
+        // One shown before comes back at the size it had, and is placed again only once the
+        // scroll area has measured the room for it (`colocar`): until then the room is the
+        // one before's, and it would be laid out at that height and then again at its own.
+        volviendo_ = seccion->testAttribute(Qt::WA_Resized);
+        seccion->show();
+        invalidate();
+    }
+    // The room is measured for the section on show: it takes it.
+    void colocar()
+    {
+        if (!std::exchange(volviendo_, false))
+            return;
+        if (QWidget* pila = parentWidget())
+            setGeometry(pila->rect());
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override
+    {
+        if (i < 0 || i >= count())
+            return nullptr;
+        QLayoutItem* item = items_.takeAt(i);
+        if (item->widget() == mostrada_)
+            mostrada_ = nullptr;
+        return item;
+    }
+    QSize sizeHint() const override { return item() ? item()->sizeHint() : QSize(0, 0); }
+    QSize minimumSize() const override { return item() ? item()->minimumSize() : QSize(0, 0); }
+    Qt::Orientations expandingDirections() const override { return item() ? item()->expandingDirections() : Qt::Orientations(); }
+    bool hasHeightForWidth() const override { return item() && item()->hasHeightForWidth(); }
+    int heightForWidth(int ancho) const override { return item() ? item()->heightForWidth(ancho) : -1; }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        // The whole room, as the scroll area gives its body, within the section's own limits.
+        if (mostrada_ && !volviendo_)
+            mostrada_->setGeometry(QRect(r.topLeft(), r.size().boundedTo(mostrada_->maximumSize())));
+    }
+
+private:
+    QLayoutItem* item() const
+    {
+        const int i = mostrada_ ? indexOf(mostrada_) : -1;
+        return i >= 0 ? items_[i] : nullptr;
+    }
+    QList<QLayoutItem*> items_;
+    QWidget* mostrada_ = nullptr;
+    bool volviendo_ = false;
 };
 
 // A part replaced leaves the card at once, out of the Tab order and out of reach; it is
@@ -290,8 +358,15 @@ void CascaronDeTarjeta::ponerCuerpo(QWidget* contenido)
     // The content is as wide as the card, never wider: a longer translation wraps or
     // elides inside it instead of pushing its right edge out of sight.
     contenido->setSizePolicy(QSizePolicy::Ignored, contenido->sizePolicy().verticalPolicy());
-    cuerpo_->setWidget(contenido);
     contenido->setAutoFillBackground(false);
+    if (!secciones_) {
+        auto* pila = new QWidget;
+        pila->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        secciones_ = new PilaDeSecciones(pila);
+        cuerpo_->setWidget(pila);
+        pila->setAutoFillBackground(false);
+    }
+    static_cast<PilaDeSecciones*>(secciones_)->mostrar(contenido);
     contenido_ = contenido;
 }
 
@@ -375,8 +450,8 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, std::
     datos_ = datos;
     // The keys are made anew on a change (a tick of the noise measurement): the focus goes
     // from the part that leaves to the one that comes. A footer that stays keeps it.
-    const RelevoDeFoco relevoDelCuerpo(cuerpo_->widget()), relevoDelPie(areaDePie ? pieArea_ : nullptr);
-    QWidget* cuerpoQueSale = cuerpo_->takeWidget();
+    const RelevoDeFoco relevoDelCuerpo(contenido_), relevoDelPie(areaDePie ? pieArea_ : nullptr);
+    QWidget* cuerpoQueSale = contenido_;
     QWidget* pieQueSale = areaDePie ? pieArea_ : nullptr;
     if (areaDePie)
         pieArea_ = nullptr;
@@ -384,13 +459,14 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, std::
         retirar(cuerpoQueSale);
         retirar(pieQueSale);
     } else {
-        // Out of the card as a replaced part is (hidden, out of the Tab order and out of
-        // reach), but whole, laid out and ready to come back.
-        for (QWidget* parte : {cuerpoQueSale, pieQueSale})
-            if (parte) {
-                parte->hide();
-                parte->setParent(nullptr);
-            }
+        // Hidden (out of the Tab order and out of reach), but whole, laid out and ready to
+        // come back: the section where it is, among the card's sections; the footer out of
+        // the card.
+        cuerpoQueSale->hide();
+        if (pieQueSale) {
+            pieQueSale->hide();
+            pieQueSale->setParent(nullptr);
+        }
         olvidar(apartados_[clave_]);
         apartados_[clave_] = {cuerpoQueSale, pieQueSale};
     }
@@ -405,9 +481,10 @@ void CascaronDeTarjeta::cambiarPor(const Datos& datos, QWidget* contenido, std::
     layout()->activate();
     // The parts that came in have posted layout requests of their own: answered after the
     // paint, they would lay the card out, place it and paint it a second time.
-    for (QWidget* w : {encabezado_, contenido_, cuerpo_->viewport(), pieArea_, static_cast<QWidget*>(this)})
+    for (QWidget* w : {encabezado_, contenido_, cuerpo_->widget(), cuerpo_->viewport(), pieArea_, static_cast<QWidget*>(this)})
         if (w)
             QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    static_cast<PilaDeSecciones*>(secciones_)->colocar();
     // Each part shown asks to be painted later, after the paint already asked for: asked
     // now, they are painted in that one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);

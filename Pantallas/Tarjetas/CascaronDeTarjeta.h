@@ -16,6 +16,7 @@
 #include <optional>
 
 class BarraDeTitulo;
+class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -51,6 +52,8 @@ public:
     int pestana() const { return datos_.pestana; }
     BarraDeTitulo* barra() const { return barra_; }
     QScrollArea* cuerpo() const { return cuerpo_; }
+    // The section on show in the body.
+    QWidget* seccion() const { return contenido_; }
     // The name of the tab holding the focus under `tarjeta`, empty when none does: the card
     // made anew with another tab chosen gives the focus back to its tab of that name.
     static QString pestanaEnfocada(const QWidget* tarjeta);
@@ -112,6 +115,8 @@ private:
     QWidget* subtitulo_ = nullptr;
     QWidget* filaDePestanas_ = nullptr;
     QScrollArea* cuerpo_;
+    // The sections in the body: the one shown and the ones kept aside for `reponer`.
+    QLayout* secciones_ = nullptr;
     QWidget* contenido_;
     QWidget* pieArea_ = nullptr;
     QWidget* plegador_ = nullptr;

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(plano && plano->isVisible());
         QTest::qWait(100);
         // The card behind is not made anew for a setting it does not show.
-        QPointer<QWidget> cuerpo = colocador->tarjeta()->cuerpo()->widget();
+        QPointer<QWidget> cuerpo = colocador->tarjeta()->seccion();
         PinturasDe pinturas(plano);
         for (const char tecla : {'E', 'c', 'o', ' ', 'S', 'u', 'r'}) {
             QTest::keyClick(campo->edicion(), tecla);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(Ajustes::compartidos().d().marcaNombre, QStringLiteral("Eco Sur"));
         QCOMPARE(pinturas.cuantas, 0);
         QVERIFY(cuerpo);
-        QCOMPARE(colocador->tarjeta()->cuerpo()->widget(), cuerpo.data());
+        QCOMPARE(colocador->tarjeta()->seccion(), cuerpo.data());
         QVERIFY(Ajustes::compartidos().asignar(&Ajustes::Datos::unidades, QStringLiteral("Pies")));
         QTRY_VERIFY(pinturas.cuantas > 0);
     }

@@ -109,10 +109,10 @@ void enElAnalisis(Estudio& e)
         pulsarPestana(e, p);
 }
 
-// The clarity section's verdict in the card on show (null when it shows none).
+// The clarity section's verdict in the card's section on show (null when it shows none).
 QWidget* veredictoEnLaTarjeta(const ColocadorDeTarjeta& colocador)
 {
-    return colocador.tarjeta() ? colocador.tarjeta()->findChild<QWidget*>(QStringLiteral("veredicto")) : nullptr;
+    return colocador.tarjeta() ? colocador.tarjeta()->seccion()->findChild<QWidget*>(QStringLiteral("veredicto")) : nullptr;
 }
 
 // The caption under the verdict's figure: the parameter it weighs, with its unit.
@@ -120,6 +120,20 @@ QString rotuloDelVeredicto(const QWidget* veredicto)
 {
     const auto* rotulo = veredicto ? veredicto->findChild<const Versalitas*>() : nullptr;
     return rotulo ? rotulo->fuente() : QString();
+}
+
+// The tabs whose sections the card keeps, met once by `enElAnalisis`.
+constexpr Pestana pestanasQueVuelven[] = {Pestana::claridad, Pestana::sti, Pestana::decaimiento};
+
+// The section the card shows for each of `pestanasQueVuelven`, each clicked in turn.
+std::map<Pestana, QPointer<QWidget>> seccionDeCadaPestana(Estudio& e, const ColocadorDeTarjeta& colocador)
+{
+    std::map<Pestana, QPointer<QWidget>> secciones;
+    for (const Pestana p : pestanasQueVuelven) {
+        pulsarPestana(e, p);
+        secciones[p] = colocador.tarjeta() ? colocador.tarjeta()->seccion() : nullptr;
+    }
+    return secciones;
 }
 
 Tarjetas::SombraDeTarjeta* sombraDe(const ColocadorDeTarjeta& colocador)
@@ -409,7 +423,7 @@ private slots:
     }
 
     // Coming back to a tab shows the section the card built for it: nothing it shows has
-    // changed meanwhile, so it is not built and laid out again. Away, it is out of the card.
+    // changed meanwhile, so it is not built and laid out again. Away, it is hidden.
     void volverAUnaPestanaNoRehaceSuSeccion()
     {
         Estudio e(medida());
@@ -442,12 +456,7 @@ private slots:
         enElAnalisis(e);
         auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
         QVERIFY(colocador && colocador->tarjeta());
-        const Pestana pestanas[] = {Pestana::claridad, Pestana::sti, Pestana::decaimiento};
-        std::map<Pestana, QPointer<QWidget>> secciones;
-        for (const Pestana p : pestanas) {
-            pulsarPestana(e, p);
-            secciones[p] = colocador->tarjeta()->cuerpo()->widget();
-        }
+        const std::map<Pestana, QPointer<QWidget>> secciones = seccionDeCadaPestana(e, *colocador);
         const auto mediciones = [&] {
             int n = 0;
             for (const auto& [pestana, seccion] : secciones)
@@ -455,12 +464,57 @@ private slots:
             return n;
         };
         QVERIFY(mediciones() > 0);
-        for (const Pestana p : pestanas) {
+        for (const Pestana p : pestanasQueVuelven) {
             const int antes = mediciones();
             pulsarPestana(e, p);
-            QVERIFY(secciones[p]);
-            QCOMPARE(colocador->tarjeta()->cuerpo()->widget(), secciones[p].data());
+            QVERIFY(secciones.at(p));
+            QCOMPARE(colocador->tarjeta()->seccion(), secciones.at(p).data());
             QCOMPARE(mediciones(), antes);
+        }
+    }
+
+    // The sections the card keeps stay in it, hidden while another tab shows: a switch
+    // neither moves them out of the card and back, which polishes, lays out and gives a
+    // window to each of their parts again, nor lays them out anew, not even at the height
+    // of the section before for a moment.
+    void lasSeccionesGuardadasNoSeMueven()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
+        QVERIFY(colocador && colocador->tarjeta());
+        const std::map<Pestana, QPointer<QWidget>> secciones = seccionDeCadaPestana(e, *colocador);
+        struct Contadas : QObject {
+            std::vector<QWidget*> raices;
+            QStringList vistas;
+            bool eventFilter(QObject* objeto, QEvent* evento) override
+            {
+                const QEvent::Type t = evento->type();
+                const bool cuenta = t == QEvent::ParentChange || t == QEvent::Polish || t == QEvent::LayoutRequest
+                                 || t == QEvent::Resize || t == QEvent::Move;
+                if (cuenta && objeto->isWidgetType())
+                    for (QWidget* raiz : raices)
+                        if (objeto == raiz || raiz->isAncestorOf(static_cast<QWidget*>(objeto)))
+                            vistas << QStringLiteral("%1 %2").arg(QString::fromLatin1(objeto->metaObject()->className())).arg(int(t));
+                return false;
+            }
+        } contadas;
+        for (const auto& [pestana, seccion] : secciones) {
+            QVERIFY(seccion);
+            contadas.raices.push_back(seccion);
+        }
+        QWidget* tarjeta = colocador->tarjeta();
+        for (const Pestana p : pestanasQueVuelven) {
+            qApp->installEventFilter(&contadas);
+            pulsarPestana(e, p);
+            qApp->removeEventFilter(&contadas);
+            QCOMPARE(colocador->tarjeta(), tarjeta);
+            QCOMPARE(colocador->tarjeta()->seccion(), secciones.at(p).data());
+            for (const auto& [pestana, seccion] : secciones) {
+                QVERIFY(tarjeta->isAncestorOf(seccion));
+                QCOMPARE(seccion->isVisible(), pestana == p);
+            }
+            QVERIFY2(contadas.vistas.isEmpty(), qPrintable(contadas.vistas.join(QLatin1String(", "))));
         }
     }
 

@@ -262,6 +262,71 @@ private Q_SLOTS:
         QVERIFY(!grabar.graphicsEffect());
     }
 
+    // The key's glow, kept while its outline stays, reads pixel for pixel as the drop shadow
+    // draws it, before and after its title changes in place, and when its outline changes
+    // (inactive: dimmed). Its title alone changing does not blur it again, unless the title
+    // shows in the outline (inactive, the dimmed key lets it through).
+    void elResplandorGuardadoEsElDeLaSombra_data()
+    {
+        QTest::addColumn<int>("tema");
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<bool>("otroDifuminado");  // after the title changes
+        QTest::newRow("claro") << int(Tema::claro) << true << false;
+        QTest::newRow("oscuro") << int(Tema::oscuro) << true << false;
+        QTest::newRow("claro, inactivo") << int(Tema::claro) << false << true;
+    }
+    void elResplandorGuardadoEsElDeLaSombra()
+    {
+        QFETCH(int, tema);
+        QFETCH(bool, activo);
+        QFETCH(bool, otroDifuminado);
+        Apariencia::compartida().aplicar(Tema::Caso(tema), Primario::violeta);
+        const auto restaurar = qScopeGuard([] { Apariencia::compartida().aplicar(Tema::claro, Primario::violeta); });
+        QWidget fondo;
+        fondo.setAutoFillBackground(true);
+        QPalette paleta = fondo.palette();
+        paleta.setColor(QPalette::Window, Fichas::panel().actual());
+        fondo.setPalette(paleta);
+        fondo.resize(260, 80);
+        auto* boton = new Boton(QStringLiteral("Proponer tratamiento"), Boton::Estilo::acento, Boton::Talla::s, &fondo);
+        boton->setAncho(200);
+        boton->setGeometry(30, 26, 200, 28);
+        fondo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fondo));
+        const auto conLaSombra = [&] {
+            // The drop shadow itself, set as the key sets its glow.
+            auto* guardado = qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect());
+            auto* sombra = new QGraphicsDropShadowEffect;
+            sombra->setColor(guardado->color());
+            sombra->setBlurRadius(guardado->blurRadius());
+            sombra->setOffset(guardado->offset());
+            boton->setGraphicsEffect(sombra);
+            const QImage imagen = fondo.grab().toImage();
+            // Back to a glow of the key's own.
+            boton->setGraphicsEffect(nullptr);
+            boton->setEstilo(Boton::Estilo::normal);
+            boton->setEstilo(Boton::Estilo::acento);
+            return imagen;
+        };
+        const auto difuminados = [&] { return boton->graphicsEffect()->property("difuminados"); };
+        boton->setActivo(activo);
+        const QImage antes = fondo.grab().toImage();
+        QVERIFY(difuminados().isValid());
+        const int primeros = difuminados().toInt();
+        QCOMPARE(fondo.grab().toImage(), antes);
+        QCOMPARE(difuminados().toInt(), primeros);
+        boton->setTitulo(QStringLiteral("Verlos sobre el plano"));
+        const QImage despues = fondo.grab().toImage();
+        QVERIFY(despues != antes);
+        QCOMPARE(difuminados().toInt(), primeros + int(otroDifuminado));
+        QCOMPARE(conLaSombra(), despues);
+        // Another outline blurs again.
+        boton->setActivo(!activo);
+        const QImage otra = fondo.grab().toImage();
+        QVERIFY(otra != despues);
+        QCOMPARE(conLaSombra(), otra);
+    }
+
     // The focus ring, measured from the painted pixels: on each side of the button (or
     // field) some band of it stands at 3:1 or more against what lies there without it, on
     // every style, in both themes and with every accent.

@@ -2,12 +2,12 @@
 #include "SistemaDeDiseno/TestigoDeDibujo.h"
 #include "SistemaDeDiseno/Elision.h"
 
-#include "SistemaDeDiseno/Componentes/Resplandor.h"
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QShortcut>
 
@@ -69,7 +69,7 @@ void resplandor(QWidget* boton, std::optional<QColor> color, double radio)
     }
     auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect());
     if (!efecto) {
-        efecto = new Resplandor(boton);
+        efecto = new QGraphicsDropShadowEffect(boton);
         boton->setGraphicsEffect(efecto);
     }
     efecto->setColor(*color);

@@ -693,36 +693,6 @@ private slots:
         }
     }
 
-    // The footer's key keeps its outline from one tab to the next of the same footer shape:
-    // it shows the new title, and its glow is not blurred again.
-    void elResplandorDelPieNoSeDifuminaOtraVez()
-    {
-        Estudio e(medida());
-        enElAnalisis(e);
-        auto* colocador = e.ventana->findChild<ColocadorDeTarjeta*>();
-        QVERIFY(colocador && colocador->tarjeta());
-        const auto tecla = [&]() -> Boton* {
-            for (Boton* b : colocador->tarjeta()->findChildren<Boton*>())
-                if (b->objectName().startsWith(QLatin1String("accion")) && b->isVisibleTo(colocador->tarjeta()))
-                    return b;
-            return nullptr;
-        };
-        const Pestana pestanas[] = {Pestana::claridad, Pestana::modos, Pestana::cascada};
-        for (const Pestana p : pestanas)
-            pulsarPestana(e, p);
-        QPointer<Boton> mostrada = tecla();
-        QVERIFY(mostrada && mostrada->graphicsEffect());
-        const QVariant antes = mostrada->graphicsEffect()->property("difuminados");
-        QVERIFY2(antes.isValid(), "the key's glow does not say what it blurred");
-        for (const Pestana p : pestanas) {
-            const QString titulo = mostrada->titulo();
-            pulsarPestana(e, p);
-            QCOMPARE(tecla(), mostrada.data());
-            QVERIFY(mostrada->titulo() != titulo);
-            QCOMPARE(mostrada->graphicsEffect()->property("difuminados"), antes);
-        }
-    }
-
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }
 };
 

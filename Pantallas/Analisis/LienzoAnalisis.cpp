@@ -53,6 +53,11 @@ PestanaDeAnalisis::PestanaDeAnalisis(EstudioFacade& modelo, Pestana pestana, QWi
     : Pulsable(padre), modelo_(modelo), pestana_(pestana), texto_(Idioma::traducir(EstudioFacade::valor(pestana)))
 {
     setResaltado(6);
+    // The pointer and the focus show only through the hover tint's fade, which repaints
+    // at its own steps, and the keyboard's ring: a click on a tab repaints the tab left
+    // and the tab chosen for the choice alone.
+    repintarAlPasar(false);
+    repintarAlEnfocar(false);
     // It paints the strip under it itself: its hover fade repaints it alone, not the
     // window under it.
     setAttribute(Qt::WA_OpaquePaintEvent);

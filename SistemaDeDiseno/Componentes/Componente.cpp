@@ -394,7 +394,9 @@ void Pulsable::presionar(bool si)
         return;
     presionado_ = si;
     if (presion_ == Presion::ninguna) {
-        update();
+        // Without a press style, only the hover tint shows a press, and only while it shows.
+        if (radioDeResaltado_ && tinte() > 0)
+            update();
         return;
     }
     animacion_->stop();
@@ -504,15 +506,22 @@ void Pulsable::keyReleaseEvent(QKeyEvent* evento)
 
 void Pulsable::focusInEvent(QFocusEvent* evento)
 {
-    Componente::focusInEvent(evento);
     focoDelTeclado_ = Dibujo::focoDelTeclado(evento);
+    // QWidget's own handler only repaints.
+    if (!repintarAlEnfocar_ && !focoDelTeclado_)
+        return;
+    Componente::focusInEvent(evento);
     update();
 }
 
 void Pulsable::focusOutEvent(QFocusEvent* evento)
 {
-    Componente::focusOutEvent(evento);
     presionar(false);
+    const bool conAnillo = focoDelTeclado_;
+    focoDelTeclado_ = false;
+    if (!repintarAlEnfocar_ && !conAnillo)
+        return;
+    Componente::focusOutEvent(evento);
     update();
 }
 

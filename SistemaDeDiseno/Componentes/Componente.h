@@ -79,6 +79,9 @@ public:
     // Whether it holds the focus with its ring drawn.
     bool conAnillo() const { return hasFocus() && focoDelTeclado_; }
     void setPresion(Presion presion) { presion_ = presion; }
+    // For a component whose look shows the focus only through its ring: the focus coming or
+    // going repaints it only when the ring shows or showed.
+    void repintarAlEnfocar(bool si) { repintarAlEnfocar_ = si; }
     // The borderless hover tint: black (light) or white (dark) at 5.5 %, 9 % pressed.
     void setResaltado(std::optional<double> radio);
     // How much of the hover tint shows now (0 … 1; it fades over 0.12 s).
@@ -111,6 +114,7 @@ private:
     Presion presion_ = Presion::ninguna;
     bool presionado_ = false;
     bool focoDelTeclado_ = false;
+    bool repintarAlEnfocar_ = true;
     double fase_ = 0;  // 0 released … 1 pressed
     QVariantAnimation* animacion_ = nullptr;
     std::optional<double> radioDeResaltado_;

@@ -44,7 +44,18 @@ void FundidoDeResaltado::ponerEncima(const QString& zona)
     saliente_ = {entrante_.zona, entrante_.ahora, 0, entrante_.ahora};
     entrante_ = {zona, yaVa, zona.isEmpty() ? 0.0 : 1.0, yaVa};
     pasos_ = 0;
+    // Back to a zone whose tint had not begun to fade out, or away from one whose tint
+    // had not begun to fade in: no step would show anything.
+    if (!seMueve(entrante_) && !seMueve(saliente_)) {
+        paso_->stop();
+        return;
+    }
     paso_->start();
+}
+
+bool FundidoDeResaltado::seMueve(const Tramo& tramo)
+{
+    return !tramo.zona.isEmpty() && tramo.desde != tramo.hasta;
 }
 
 void FundidoDeResaltado::avanzar()

@@ -43,6 +43,8 @@ private:
         double desde = 0, hasta = 0, ahora = 0;
     };
     void avanzar();
+    // Whether a zone's tint changes on its way (a zone of none shows no tint).
+    static bool seMueve(const Tramo& tramo);
 
     QWidget* vista_;
     Tramo entrante_;

@@ -136,6 +136,57 @@ std::map<Pestana, QPointer<QWidget>> seccionDeCadaPestana(Estudio& e, const Colo
     return secciones;
 }
 
+// What a tab of the canvas shows, painted: its hover tint (pressed or not), whether it is
+// chosen, its focus ring.
+struct AspectoDePestana {
+    double tinte = 0;
+    bool presionada = false;
+    bool marcada = false;
+    bool anillo = false;
+    bool operator==(const AspectoDePestana&) const = default;
+    static AspectoDePestana de(const PestanaDeAnalisis& t)
+    {
+        return {t.tinte(), t.presionado() && t.tinte() > 0, t.marcada(), t.conAnillo()};
+    }
+    QString texto() const
+    {
+        return QStringLiteral("tint %1%2%3%4").arg(tinte).arg(presionada ? QStringLiteral(" pressed") : QString())
+            .arg(marcada ? QStringLiteral(" chosen") : QString()).arg(anillo ? QStringLiteral(" ring") : QString());
+    }
+};
+
+// Each paint of a canvas's tab, and those that showed what the tab's paint before showed.
+class PinturasDePestanas : public QObject {
+public:
+    explicit PinturasDePestanas(const LienzoAnalisis& lienzo)
+    {
+        for (const PestanaDeAnalisis* t : lienzo.pestanas())
+            ultimo_[t] = AspectoDePestana::de(*t);
+        qApp->installEventFilter(this);
+    }
+    ~PinturasDePestanas() override { qApp->removeEventFilter(this); }
+    std::map<const QObject*, QList<double>> tintes;  // a tab's tint at each of its paints
+    QStringList iguales;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        if (const auto* t = qobject_cast<const PestanaDeAnalisis*>(objeto)) {
+            const AspectoDePestana ahora = AspectoDePestana::de(*t);
+            if (ultimo_.count(t) && ultimo_[t] == ahora)
+                iguales << t->objectName() + QStringLiteral(": ") + ahora.texto();
+            ultimo_[t] = ahora;
+            tintes[t] << ahora.tinte;
+        }
+        return false;
+    }
+
+private:
+    std::map<const QObject*, AspectoDePestana> ultimo_;
+};
+
 Tarjetas::SombraDeTarjeta* sombraDe(const ColocadorDeTarjeta& colocador)
 {
     return colocador.tarjeta() ? Tarjetas::SombraDeTarjeta::de(colocador.tarjeta()) : nullptr;
@@ -622,6 +673,78 @@ private slots:
                                     .arg(pintado.region.boundingRect().top()).arg(pie)));
         }
         QVERIFY(cambiosDeAlto > 0);
+    }
+
+    // A tab is painted only when what it shows changes: the pointer coming and going, the
+    // press and the focus show only through the hover tint's steps and the keyboard's
+    // ring. The tint still fades in and out in its three steps.
+    void cadaPinturaDeUnaPestanaMuestraUnCambio()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* lienzo = e.ventana->findChild<LienzoAnalisis*>();
+        QVERIFY(lienzo);
+        const auto tab = [&](Pestana p) { return lienzo->findChild<PestanaDeAnalisis*>(EstudioFacade::valor(p)); };
+        const auto centro = [&](Pestana p) { return tab(p)->rect().center(); };
+        const auto reposar = [] {
+            esperar(300);
+            Quietud::esperarQuietud();
+        };
+        QTest::mouseMove(tab(Pestana::claridad), centro(Pestana::claridad));
+        QTest::mouseClick(tab(Pestana::claridad), Qt::LeftButton, {}, centro(Pestana::claridad));
+        reposar();
+        const QList<double> entra{5.0 / 9, 8.0 / 9, 1}, sale{4.0 / 9, 1.0 / 9, 0};
+        const auto pasos = [](const QList<double>& tintes) {
+            QList<double> redondeados;
+            for (double t : tintes)
+                redondeados << std::round(t * 900) / 900;
+            return redondeados;
+        };
+        {
+            // Onto another tab and pressed at once, the press taken before the release
+            // comes, as a quick click is when a switch keeps the window busy.
+            PinturasDePestanas pinturas(*lienzo);
+            QTest::mouseMove(tab(Pestana::sti), centro(Pestana::sti));
+            QTest::mousePress(tab(Pestana::sti), Qt::LeftButton, {}, centro(Pestana::sti));
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(tab(Pestana::sti), Qt::LeftButton, {}, centro(Pestana::sti));
+            reposar();
+            QCOMPARE(e.m().pestanaDeAnalisis(), std::optional(Pestana::sti));
+            QVERIFY2(pinturas.iguales.isEmpty(), qPrintable(pinturas.iguales.join(QStringLiteral("; "))));
+            QCOMPARE(pasos(pinturas.tintes[tab(Pestana::sti)]), pasos(QList<double>{0} + entra));
+            QCOMPARE(pasos(pinturas.tintes[tab(Pestana::claridad)]), pasos(QList<double>{1} + sale));
+            QCOMPARE(pinturas.tintes.size(), 2u);
+        }
+        {
+            // Off the tab and back before its tint began to fade: nothing to show.
+            PinturasDePestanas pinturas(*lienzo);
+            QTest::mouseMove(lienzo, QPoint(lienzo->width() / 2, lienzo->height() / 2));
+            QTest::mouseMove(tab(Pestana::sti), centro(Pestana::sti));
+            reposar();
+            QVERIFY2(pinturas.tintes.empty(), qPrintable(QString::number(pinturas.tintes.size())));
+            QCOMPARE(tab(Pestana::sti)->tinte(), 1.0);
+        }
+        {
+            // Off it for good: the tint fades out in its steps.
+            PinturasDePestanas pinturas(*lienzo);
+            QTest::mouseMove(lienzo, QPoint(lienzo->width() / 2, lienzo->height() / 2));
+            reposar();
+            QVERIFY2(pinturas.iguales.isEmpty(), qPrintable(pinturas.iguales.join(QStringLiteral("; "))));
+            QCOMPARE(pasos(pinturas.tintes[tab(Pestana::sti)]), pasos(sale));
+        }
+        {
+            // From the keyboard the ring shows, and the arrows' choice moves it along.
+            PinturasDePestanas pinturas(*lienzo);
+            tab(Pestana::claridad)->setFocus(Qt::MouseFocusReason);
+            tab(Pestana::sti)->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QVERIFY(tab(Pestana::sti)->conAnillo());
+            tab(Pestana::claridad)->setFocus(Qt::TabFocusReason);
+            reposar();
+            QVERIFY2(pinturas.iguales.isEmpty(), qPrintable(pinturas.iguales.join(QStringLiteral("; "))));
+            QCOMPARE(pinturas.tintes[tab(Pestana::sti)].size(), 2);
+            QCOMPARE(pinturas.tintes[tab(Pestana::claridad)].size(), 1);
+        }
     }
 
     void cadaParteTieneSuEntrada() { PartesDelPrograma::comprobar(*this, QUILVANO_PARTES_O_NADA); }

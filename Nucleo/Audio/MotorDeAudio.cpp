@@ -378,6 +378,9 @@ void MotorDeAudio::soltarEntrada()
     pa_stream_disconnect(entrada->flujo);
     pa_stream_unref(entrada->flujo);
     entrada.reset();
+    // The next stream numbers its frames from 0: a count left from this one would hold a
+    // take waiting for sound until the new stream caught up with it.
+    captados.store(0);
 }
 
 void MotorDeAudio::bloqueDeEntrada(const float* datos, int cuadros, int canales, std::int64_t primero)

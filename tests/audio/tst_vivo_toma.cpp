@@ -198,6 +198,21 @@ private Q_SLOTS:
         QCOMPARE(t.enUso(), 0);
     }
 
+    // A microphone closed after a long while (another microphone chosen, the take window
+    // closed) and opened again: the next recording hears the new stream from its first
+    // block, not the count the old one had reached, which the new one would take as long
+    // to pass.
+    void unMicrofonoAbiertoDeNuevoGrabaEnSeguida()
+    {
+        Tomador t;
+        QVERIFY(!encender(t));
+        QTest::qWait(5500);
+        t.apagar();
+        const auto r = Vivo::esperar([&](Tomador::AlTerminar fin) { t.escuchar(0.2, fin); });
+        QVERIFY2(r.ok(), qPrintable(describir(r)));
+        QCOMPARE(r.grabacion.size(), size_t(0.2 * 48000));
+    }
+
     void losMedidoresSiguenLaEntrada()
     {
         Tomador t;

@@ -5,17 +5,23 @@
 
 namespace Tratamiento {
 
-std::optional<Barrido> barridoEnAnalisis(const Proyecto& proyecto, const std::optional<QUuid>& abierto)
+const Barrido* barridoEnAnalisisEn(const Proyecto& proyecto, const std::optional<QUuid>& abierto)
 {
     if (abierto) {
         for (const Barrido& b : proyecto.barridos)
             if (b.id == *abierto)
-                return b;
+                return &b;
     }
     for (auto b = proyecto.barridos.rbegin(); b != proyecto.barridos.rend(); ++b)
         if (b->vigente)
-            return *b;
-    return std::nullopt;
+            return &*b;
+    return nullptr;
+}
+
+std::optional<Barrido> barridoEnAnalisis(const Proyecto& proyecto, const std::optional<QUuid>& abierto)
+{
+    const Barrido* b = barridoEnAnalisisEn(proyecto, abierto);
+    return b ? std::optional(*b) : std::nullopt;
 }
 
 std::optional<Barrido> barridoAnterior(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis)

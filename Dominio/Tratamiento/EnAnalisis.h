@@ -23,6 +23,8 @@ struct CualBocina {
 
 // The opened set when it exists, else the last current one.
 std::optional<Barrido> barridoEnAnalisis(const Proyecto& proyecto, const std::optional<QUuid>& abierto);
+// The same set where the project holds it, not copied; null when there is none.
+const Barrido* barridoEnAnalisisEn(const Proyecto& proyecto, const std::optional<QUuid>& abierto);
 
 // The set measured just before the analysed one; for the oldest, the one after it.
 std::optional<Barrido> barridoAnterior(const Proyecto& proyecto, const std::optional<Barrido>& enAnalisis);

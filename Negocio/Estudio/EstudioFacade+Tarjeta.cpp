@@ -4,6 +4,7 @@
 
 #include "Dominio/Acustica/Medidas.h"
 #include "Dominio/Geometria/Anclas.h"
+#include "Dominio/Tratamiento/EnAnalisis.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ std::optional<Punto> medio(Punto a, Punto b)
 
 bool EstudioFacade::hayBarridoEnAnalisis() const
 {
-    return barridoEnAnalisis().has_value();
+    // Asked by every placing of the card: the set is looked for, not copied with its takes.
+    const Proyecto* p = proyecto();
+    return p && Tratamiento::barridoEnAnalisisEn(*p, barridoAbierto_);
 }
 
 std::optional<Tarjeta> EstudioFacade::tarjetaQueToca(const Proyecto& p) const

@@ -160,6 +160,9 @@ void AvisoDeFalta::paintEvent(QPaintEvent*)
 LienzoAnalisis::LienzoAnalisis(EstudioFacade& modelo, QWidget* padre)
     : QWidget(padre), modelo_(modelo), aviso_(new AvisoDeFalta(this))
 {
+    // It fills all of itself with the canvas's opaque ground: a graph or the card changed on
+    // it repaints from here, not the window's layers under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     for (Pestana p : todas)
         pestanas_.push_back(new PestanaDeAnalisis(modelo, p, this));
     const auto alCambiar = [this] {

@@ -232,6 +232,9 @@ Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
     : QWidget(padre), modelo_(modelo), suelta_(suelta)
 {
     Accesible::leerConLecturas<Mezcladora, QAccessible::Grouping, nombreDeMezcladora>();
+    // It fills all of itself with its opaque ground: redrawn with the analysis tab, it
+    // paints nothing of the window under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (!suelta) {
         soltar_ = new BotonDeMezcladora(QStringLiteral("ventana"), 0, QStringLiteral("Sacarla a su panel"), this);
         plegar_ = new BotonDeMezcladora(QStringLiteral("chev"), 0, QStringLiteral("Plegarla a una tira"), this);

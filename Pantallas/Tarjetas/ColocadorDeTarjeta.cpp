@@ -146,26 +146,37 @@ ColocadorDeTarjeta::ColocadorDeTarjeta(EstudioFacade& modelo, QWidget* fila)
         connect(&modelo_, senal, this, &ColocadorDeTarjeta::colocarLuego);
 }
 
-std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
+std::vector<QWidget*> ColocadorDeTarjeta::visibles() const
 {
-    std::map<QString, QRectF> r;
-    // The row's visible widgets, in the order `findChildren` gives them (a widget, then what
-    // it holds). What a hidden widget holds is not looked through: the analysis canvas keeps
-    // every graph once shown, with all its parts, hidden behind the chosen one.
-    std::vector<QWidget*> visibles;
+    std::vector<QWidget*> r;
     const std::function<void(const QWidget*)> recorrer = [&](const QWidget* padre) {
         for (QObject* hijo : padre->children()) {
             auto* w = qobject_cast<QWidget*>(hijo);
             if (!w || w->isHidden() || w->isWindow())
                 continue;
-            if (!w->size().isEmpty())
-                visibles.push_back(w);
+            r.push_back(w);
             recorrer(w);
         }
     };
     recorrer(fila_);
-    for (QWidget* w : visibles) {
-        const QString nombre = w->property(Tarjetas::kAncla).toString();
+    return r;
+}
+
+QString ColocadorDeTarjeta::anclaDe(const QWidget* w)
+{
+    // Few widgets carry dynamic properties: looking at their names first spares every other
+    // widget the search of its class's properties by name.
+    const QList<QByteArray> nombres = w->dynamicPropertyNames();
+    return nombres.contains(QByteArray(Tarjetas::kAncla)) ? w->property(Tarjetas::kAncla).toString() : QString();
+}
+
+std::map<QString, QRectF> ColocadorDeTarjeta::anclas() const
+{
+    std::map<QString, QRectF> r;
+    for (QWidget* w : visibles()) {
+        if (w->size().isEmpty())
+            continue;
+        const QString nombre = anclaDe(w);
         if (!nombre.isEmpty())
             r[nombre] = QRectF(w->mapTo(fila_, QPoint(0, 0)), w->size());
         if (auto* plano = qobject_cast<Plano*>(w)) {
@@ -312,9 +323,8 @@ void ColocadorDeTarjeta::rehacer()
     // Made after the rest of the window, the card would come last in the Tab order; it
     // comes right after the plan it lies over, else after the canvas.
     QWidget* debajo = nullptr;
-    for (QWidget* w : fila_->findChildren<QWidget*>())
-        if (w->isVisibleTo(fila_)
-            && (qobject_cast<Plano*>(w) || (!debajo && w->property(Tarjetas::kAncla).toString() == QStringLiteral("lienzo"))))
+    for (QWidget* w : visibles())
+        if (qobject_cast<Plano*>(w) || (!debajo && anclaDe(w) == QStringLiteral("lienzo")))
             debajo = w;
     Foco::ponerTras(debajo, tarjeta_);
     tarjeta_->enfocarPestana(pestanaEnfocada);
@@ -408,9 +418,14 @@ std::vector<QRectF> ColocadorDeTarjeta::estorbos(const Tarjeta& cual) const
 
 void ColocadorDeTarjeta::avisarALosPlanos()
 {
+    avisarALosPlanos(fila_->findChildren<Plano*>());
+}
+
+void ColocadorDeTarjeta::avisarALosPlanos(const QList<Plano*>& planos)
+{
     // A card under its tear-off drag is all but invisible: hints need not keep out of it.
     const bool encima = tarjeta_ && tarjeta_->isVisibleTo(fila_) && !modelo_.arrastrandoTarjeta();
-    for (Plano* plano : fila_->findChildren<Plano*>()) {
+    for (Plano* plano : planos) {
         if (!encima) {
             plano->ponerTarjetaEncima(std::nullopt);
             continue;
@@ -482,7 +497,7 @@ void ColocadorDeTarjeta::colocar()
             if (auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_))
                 sombra->ponerOpacidad(0.001);
         moverFlechita();
-        avisarALosPlanos();
+        avisarALosPlanos(planos);
     }
     colocando_ = false;
 }

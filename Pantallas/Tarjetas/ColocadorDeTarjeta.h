@@ -22,6 +22,7 @@
 #include <vector>
 
 class EstudioFacade;
+class Plano;
 class Programador;
 class QVariantAnimation;
 
@@ -85,6 +86,12 @@ private:
     std::vector<QRectF> estorbos(const Tarjeta& cual) const;
     // Tells the plans on screen where the card now lies over them, or that none does.
     void avisarALosPlanos();
+    void avisarALosPlanos(const QList<Plano*>& planos);
+    // The row's widgets on show (none hidden, nor inside a hidden one), each before what it
+    // holds: the analysis canvas keeps every graph once shown, hidden behind the chosen one.
+    std::vector<QWidget*> visibles() const;
+    // The anchor `w` publishes; empty when none.
+    static QString anclaDe(const QWidget* w);
     // A new object of the same kind: the card slides there from where it stood.
     void deslizarDesde(QPoint lugar);
     // A new card fades in with its arrow; over what lies under it unless the picture of

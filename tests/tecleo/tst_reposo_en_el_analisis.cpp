@@ -618,6 +618,35 @@ private slots:
         QCOMPARE(mezcladora->dibujos(), dibujos);
     }
 
+    // The canvas and the mixer fill themselves with their opaque grounds: a graph, the card
+    // or the mixer's figures changed on them repaint from there, and none of the window's
+    // layers under them (the study pane, the row, the canvases' stack) is painted again.
+    void loDeDebajoDelLienzoNoSePinta()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        auto* lienzo = e.ventana->findChild<LienzoAnalisis*>();
+        QVERIFY(lienzo && lienzo->isVisible());
+        struct Pintados : QObject {
+            QWidget* lienzo;
+            QStringList debajo;
+            bool eventFilter(QObject* o, QEvent* evento) override
+            {
+                if (evento->type() == QEvent::Paint && o != lienzo && o->isWidgetType()
+                    && static_cast<QWidget*>(o)->isAncestorOf(lienzo))
+                    debajo << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+                return false;
+            }
+        } pintados;
+        pintados.lienzo = lienzo;
+        for (const Pestana p : {Pestana::claridad, Pestana::sti, Pestana::decaimiento}) {
+            qApp->installEventFilter(&pintados);
+            pulsarPestana(e, p);
+            qApp->removeEventFilter(&pintados);
+            QVERIFY2(pintados.debajo.isEmpty(), qPrintable(pintados.debajo.join(QStringLiteral(", "))));
+        }
+    }
+
     // The measured sample's card changes height from one tab to another, and its shadow
     // reaches over the edge of the right column. Of that column only the rows by the
     // shadow's foot, which moves, are painted again: not the column's whole height beside

@@ -1,4 +1,5 @@
 #include "SistemaDeDiseno/Componentes/Boton.h"
+#include "SistemaDeDiseno/Componentes/Resplandor.h"
 #include "SistemaDeDiseno/TestigoDeDibujo.h"
 #include "SistemaDeDiseno/Elision.h"
 
@@ -7,7 +8,6 @@
 #include "SistemaDeDiseno/Apariencia.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QShortcut>
 
@@ -60,21 +60,20 @@ QSizePolicy politicaDeAncho(const std::optional<double>& ancho)
 }
 
 // A soft glow around the button in `color`; none (the effect removed) when not wanted.
-void resplandor(QWidget* boton, std::optional<QColor> color, double radio)
+void resplandor(Pulsable* boton, std::optional<QColor> color, double radio)
 {
     if (!color) {
-        if (qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect()))
+        if (qobject_cast<Resplandor*>(boton->graphicsEffect()))
             boton->setGraphicsEffect(nullptr);
         return;
     }
-    auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton->graphicsEffect());
+    auto* efecto = qobject_cast<Resplandor*>(boton->graphicsEffect());
     if (!efecto) {
-        efecto = new QGraphicsDropShadowEffect(boton);
+        efecto = new Resplandor([boton] { return boton->contorno(); }, boton);
         boton->setGraphicsEffect(efecto);
     }
-    efecto->setColor(*color);
-    efecto->setBlurRadius(radio);
-    efecto->setOffset(0, 0);
+    efecto->ponerColor(*color);
+    efecto->ponerRadio(radio);
 }
 
 // Each channel moved by `cuanto` (−0.05 darkens slightly), as a brightness adjustment does.

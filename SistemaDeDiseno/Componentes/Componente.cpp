@@ -423,6 +423,16 @@ void Pulsable::changeEvent(QEvent* evento)
     }
 }
 
+QString Pulsable::contorno() const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(isEnabled())
+        .arg(fase_)
+        .arg(conAnillo())
+        .arg(radioDeResaltado_ ? tinte() : 0.0)
+        .arg(presionado_);
+}
+
 void Pulsable::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);

@@ -78,6 +78,9 @@ public:
     bool presionado() const { return presionado_; }
     // Whether it holds the focus with its ring drawn.
     bool conAnillo() const { return hasFocus() && focoDelTeclado_; }
+    // What its painted outline depends on besides its size (enabled, pressed, ring, tint):
+    // a glow around it is blurred again when this changes.
+    QString contorno() const;
     void setPresion(Presion presion) { presion_ = presion; }
     // For a component whose look shows the focus only through its ring: the focus coming or
     // going repaints it only when the ring shows or showed.

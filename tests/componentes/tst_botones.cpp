@@ -6,9 +6,9 @@
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Elision.h"
 #include "SistemaDeDiseno/EnFranjas.h"
+#include "SistemaDeDiseno/Componentes/Resplandor.h"
 #include "tests/Pulsar.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -244,7 +244,7 @@ private Q_SLOTS:
         Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
         Boton boton(QStringLiteral("Crear"), Boton::Estilo::acento);
         const auto color = [&boton]() -> std::optional<QColor> {
-            if (auto* efecto = qobject_cast<QGraphicsDropShadowEffect*>(boton.graphicsEffect()))
+            if (auto* efecto = qobject_cast<Resplandor*>(boton.graphicsEffect()))
                 return efecto->color();
             return std::nullopt;
         };
@@ -260,6 +260,40 @@ private Q_SLOTS:
         QVERIFY(grabar.graphicsEffect());
         grabar.setActivo(false);
         QVERIFY(!grabar.graphicsEffect());
+    }
+
+    // The glow is blurred once for an outline: a new title or a move draws the button over
+    // the kept glow; turning it off, which dims its outline, blurs it again. The glow shows
+    // around the button throughout.
+    void elResplandorSeGuardaMientrasNoCambiaElContorno()
+    {
+        Apariencia::compartida().aplicar(Tema::claro, Primario::violeta);
+        QWidget ventana;
+        ventana.resize(320, 140);
+        auto* boton = new Boton(QStringLiteral("Crear"), Boton::Estilo::acento, Boton::Talla::m, &ventana);
+        boton->setFixedWidth(180);
+        boton->move(40, 40);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        auto* efecto = qobject_cast<Resplandor*>(boton->graphicsEffect());
+        QVERIFY(efecto);
+        QTRY_COMPARE(efecto->desenfoques(), 1);
+        // Beside the button's left edge, against the plain ground far from it.
+        const auto brilla = [&] {
+            const QImage foto = ventana.grab().toImage();
+            const QPoint junto = boton->geometry().topLeft() + QPoint(-3, boton->height() / 2);
+            return foto.pixel(junto) != foto.pixel(QPoint(2, 2));
+        };
+        QVERIFY(brilla());
+        boton->setTitulo(QStringLiteral("Abrir"));
+        QTest::qWait(50);
+        boton->move(70, 60);
+        QTest::qWait(50);
+        QCOMPARE(efecto->desenfoques(), 1);
+        QVERIFY(brilla());
+        boton->setEnabled(false);
+        QTRY_COMPARE(efecto->desenfoques(), 2);
+        QVERIFY(brilla());
     }
 
     // The focus ring, measured from the painted pixels: on each side of the button (or

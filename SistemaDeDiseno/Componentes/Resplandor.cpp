@@ -56,16 +56,19 @@ void Resplandor::draw(QPainter* pintor)
     const QPixmap fuente = sourcePixmap(Qt::LogicalCoordinates, &origen, QGraphicsEffect::NoPad);
     if (fuente.isNull())
         return;
-    const int margen = int(std::ceil(radio_));
-    const int margenEnPuntos = int(std::ceil(margen * escala));
+    const qreal puntos = fuente.devicePixelRatio();
+    const int margenEnPuntos = int(std::ceil(std::ceil(radio_) * puntos));
+    const double corrido = margenEnPuntos / puntos;
+    // At the device's scale, as the widget's picture is: drawn one to one.
     QImage brillo(fuente.size() + QSize(2 * margenEnPuntos, 2 * margenEnPuntos), QImage::Format_ARGB32);
+    brillo.setDevicePixelRatio(puntos);
     brillo.fill(Qt::transparent);
     {
         QPainter q(&brillo);
-        q.drawPixmap(margenEnPuntos, margenEnPuntos, fuente);
+        q.drawPixmap(QPointF(corrido, corrido), fuente);
     }
     // Three passes reach three times their reach: the glow fades out by the radius.
-    Desenfoque::alfa(brillo, std::max(1, int(std::lround(radio_ * escala / 3))));
+    Desenfoque::alfa(brillo, std::max(1, int(std::lround(radio_ * puntos / 3))));
     const QRgb tinta = color_.rgb();
     const int alfaDelColor = color_.alpha();
     for (int y = 0; y < brillo.height(); ++y) {
@@ -73,9 +76,7 @@ void Resplandor::draw(QPainter* pintor)
         for (int x = 0; x < brillo.width(); ++x)
             fila[x] = qRgba(qRed(tinta), qGreen(tinta), qBlue(tinta), qAlpha(fila[x]) * alfaDelColor / 255);
     }
-    brillo.setDevicePixelRatio(escala);
     brillo_ = std::move(brillo).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double corrido = margenEnPuntos / escala;
     desde_ = QPointF(origen) - QPointF(corrido, corrido);
     clave_ = clave;
     ++desenfoques_;

@@ -210,7 +210,7 @@ private Q_SLOTS:
         t.apagar();
         const auto r = Vivo::esperar([&](Tomador::AlTerminar fin) { t.escuchar(0.2, fin); });
         QVERIFY2(r.ok(), qPrintable(describir(r)));
-        QCOMPARE(r.grabacion.size(), size_t(0.2 * 48000));
+        QCOMPARE(r.grabacion.size(), size_t(std::llround(0.2 * 48000)));
     }
 
     void losMedidoresSiguenLaEntrada()

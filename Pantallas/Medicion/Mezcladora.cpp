@@ -40,15 +40,21 @@ using Estado = EstudioFacade::EstadoDeMezcladora;
 
 namespace {
 
-// Every study-model change the mixer model can follow. The background noise's beat (its
-// progress and live levels) goes to `alLatir` when there is one.
-void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista, const std::function<void()>& alLatir = {})
+// Every study-model change the mixer model can follow, handed to `alCambiar` (a repaint
+// when there is none). The background noise's beat (its progress and live levels) goes to
+// `alLatir` when there is one.
+void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista, const std::function<void()>& alLatir = {},
+                       const std::function<void()>& alCambiar = {})
 {
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
                        &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::pestanaDeAnalisisCambio,
                        &EstudioFacade::opcionesDeAnalisisCambio, &EstudioFacade::parametroDeClaridadCambio,
-                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio})
-        QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
+                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio}) {
+        if (alCambiar)
+            QObject::connect(&modelo, senal, vista, alCambiar);
+        else
+            QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
+    }
     for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio}) {
         if (alLatir)
             QObject::connect(&modelo, senal, vista, alLatir);
@@ -241,7 +247,17 @@ Mezcladora::Mezcladora(EstudioFacade& modelo, bool suelta, QWidget* padre)
         connect(soltar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::suelta); });
         connect(plegar_, &Tocable::pulsado, this, [this] { modelo_.ponerMezcladora(Estado::tira); });
     }
-    alCambiarLaMezcla(modelo, this);
+    // Most analysis tabs show the same bands: the mixer is repainted only when what it
+    // shows changes, not on every tab (a whole-width repaint each time).
+    alCambiarLaMezcla(modelo, this, {}, [this] {
+        if (isVisible() && (mostrada_.isEmpty() || claveDe(modelo_.mezcla()) != mostrada_))
+            update();
+    });
+}
+
+QString Mezcladora::claveDe(const Mezcla& m) const
+{
+    return huellaDeMezcla(m) + QString::asprintf("|%d×%d@%g|%d", width(), height(), devicePixelRatioF(), int(suelta_));
 }
 
 std::pair<double, double> Mezcladora::escala(const Mezcla& m)
@@ -347,7 +363,8 @@ void Mezcladora::paintEvent(QPaintEvent*)
         return;
     }
     const qreal escala = devicePixelRatioF();
-    const QString clave = huellaDeMezcla(m) + QString::asprintf("|%d×%d@%g|%d", width(), height(), escala, int(suelta_));
+    const QString clave = claveDe(m);
+    mostrada_ = clave;
     auto dibujada = std::find_if(dibujadas_.begin(), dibujadas_.end(), [&](const auto& d) { return d.first == clave; });
     if (dibujada == dibujadas_.end()) {
         QImage imagen((QSizeF(size()) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -62,6 +62,8 @@ protected:
 
 private:
     void pintar(QPainter& p, const EstudioFacade::Mezcla& m);
+    // What a picture of `m` is kept by: all it shows, the size and the pixel ratio.
+    QString claveDe(const EstudioFacade::Mezcla& m) const;
     void pintarCanal(QPainter& p, const QRectF& celda, const QString& rotulo, const EstudioFacade::Mezcla::Banda& banda,
                      const EstudioFacade::Mezcla& m) const;
     EstudioFacade& modelo_;
@@ -71,6 +73,8 @@ private:
     // The last few mixes as drawn, by what they show: the analysis tabs swap between a
     // couple of mixes, and a repaint that shows one again copies it.
     std::vector<std::pair<QString, QImage>> dibujadas_;
+    // The picture on the screen now.
+    QString mostrada_;
     int dibujos_ = 0;
 };
 

@@ -618,6 +618,25 @@ private slots:
         QCOMPARE(mezcladora->dibujos(), dibujos);
     }
 
+    // Most tabs show the same bands in the mixer: going between them leaves it unpainted,
+    // while a tab with bands of its own (clarity) repaints it.
+    void laMezcladoraSoloSePintaSiCambiaLoQueMuestra()
+    {
+        Estudio e(medida());
+        enElAnalisis(e);
+        for (const Pestana p : {Pestana::cascada, Pestana::claridad, Pestana::decaimiento})
+            pulsarPestana(e, p);
+        {
+            PinturasDentroDe pinturas(e.ventana.get(), &Mezcladora::staticMetaObject);
+            for (const Pestana p : {Pestana::cascada, Pestana::respuesta, Pestana::modos, Pestana::decaimiento})
+                pulsarPestana(e, p);
+            QVERIFY2(!pinturas.quienes.contains(QStringLiteral("Mezcladora")), qPrintable(pinturas.quienes.join(u' ')));
+        }
+        PinturasDentroDe pinturas(e.ventana.get(), &Mezcladora::staticMetaObject);
+        pulsarPestana(e, Pestana::claridad);
+        QVERIFY(pinturas.quienes.contains(QStringLiteral("Mezcladora")));
+    }
+
     // The canvas and the mixer fill themselves with their opaque grounds: a graph, the card
     // or the mixer's figures changed on them repaint from there, and none of the window's
     // layers under them (the study pane, the row, the canvases' stack) is painted again.

@@ -162,6 +162,25 @@ std::vector<QWidget*> ColocadorDeTarjeta::visibles() const
     return r;
 }
 
+QList<Plano*> ColocadorDeTarjeta::planos() const
+{
+    // Plans live in the canvases, never inside a card, whose kept sections hold most of the
+    // row's widgets: the card's branch is not walked, nor what is not a widget.
+    QList<Plano*> r;
+    const std::function<void(const QObject*)> recorrer = [&](const QObject* padre) {
+        for (QObject* hijo : padre->children()) {
+            if (!hijo->isWidgetType() || hijo == tarjeta_.data())
+                continue;
+            if (auto* plano = qobject_cast<Plano*>(hijo))
+                r.push_back(plano);
+            else
+                recorrer(hijo);
+        }
+    };
+    recorrer(fila_);
+    return r;
+}
+
 QString ColocadorDeTarjeta::anclaDe(const QWidget* w)
 {
     // Few widgets carry dynamic properties: looking at their names first spares every other
@@ -287,7 +306,7 @@ void ColocadorDeTarjeta::rehacer()
             estela->irse();
     });
     // A plan resized or moved by its layout moves its object with it.
-    for (Plano* plano : fila_->findChildren<Plano*>())
+    for (Plano* plano : planos())
         plano->installEventFilter(this);
     const auto lienzo = anclas();
     if (!tocaMostrar() || !lienzo.count(QStringLiteral("lienzo")))
@@ -390,7 +409,7 @@ QRectF ColocadorDeTarjeta::lienzoPara(const std::optional<Tarjeta>& cual, const 
     QRectF lienzo = lista.at(QStringLiteral("lienzo"));
     if (!cual || cual->ancla.caso != Tarjeta::Ancla::Caso::objeto)
         return lienzo;
-    for (const Plano* plano : fila_->findChildren<Plano*>()) {
+    for (const Plano* plano : planos()) {
         if (!plano->isVisibleTo(fila_))
             continue;
         const QRectF marco(plano->mapTo(fila_, QPoint(0, 0)), plano->size());
@@ -406,7 +425,7 @@ std::vector<QRectF> ColocadorDeTarjeta::estorbos(const Tarjeta& cual) const
     std::vector<QRectF> r;
     if (cual.ancla.caso != Tarjeta::Ancla::Caso::objeto)
         return r;
-    for (Plano* plano : fila_->findChildren<Plano*>()) {
+    for (Plano* plano : planos()) {
         if (!plano->isVisibleTo(fila_))
             continue;
         const QPointF esquina = plano->mapTo(fila_, QPoint(0, 0));
@@ -418,7 +437,7 @@ std::vector<QRectF> ColocadorDeTarjeta::estorbos(const Tarjeta& cual) const
 
 void ColocadorDeTarjeta::avisarALosPlanos()
 {
-    avisarALosPlanos(fila_->findChildren<Plano*>());
+    avisarALosPlanos(planos());
 }
 
 void ColocadorDeTarjeta::avisarALosPlanos(const QList<Plano*>& planos)
@@ -451,12 +470,12 @@ void ColocadorDeTarjeta::colocar()
     const auto cual = modelo_.tarjeta();
     // Whether an object's card docks is judged on the plans as they lie without it, so
     // the room the plan makes for a docked card never undoes the reason it docked.
-    const auto planos = fila_->findChildren<Plano*>();
-    for (Plano* plano : planos)
+    const auto enLaFila = planos();
+    for (Plano* plano : enLaFila)
         plano->ponerComoSinTarjetaAcoplada(true);
     auto lista = anclas();
-    const auto comoEstan = qScopeGuard([&planos] {
-        for (Plano* plano : planos)
+    const auto comoEstan = qScopeGuard([&enLaFila] {
+        for (Plano* plano : enLaFila)
             plano->ponerComoSinTarjetaAcoplada(false);
     });
     if (!cual || !lista.count(QStringLiteral("lienzo")))
@@ -476,7 +495,7 @@ void ColocadorDeTarjeta::colocar()
         tarjeta_->adjustSize();
         colocacion_ = Tarjetas::colocar(cual->ancla, lienzo, anclaje, modelo_.lienzoConPestanas(), tarjeta_->height(),
                                         Tarjetas::ancho, anclaje ? estorbos(*cual) : std::vector<QRectF>{});
-        for (Plano* plano : planos)
+        for (Plano* plano : enLaFila)
             plano->ponerComoSinTarjetaAcoplada(false);
         modelo_.ponerTarjetaDeObjetoAcoplada(colocacion_.acoplada);
         if (colocacion_.acoplada) {
@@ -497,7 +516,7 @@ void ColocadorDeTarjeta::colocar()
             if (auto* sombra = Tarjetas::SombraDeTarjeta::de(tarjeta_))
                 sombra->ponerOpacidad(0.001);
         moverFlechita();
-        avisarALosPlanos(planos);
+        avisarALosPlanos(enLaFila);
     }
     colocando_ = false;
 }

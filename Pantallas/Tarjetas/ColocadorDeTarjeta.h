@@ -90,6 +90,8 @@ private:
     // The row's widgets on show (none hidden, nor inside a hidden one), each before what it
     // holds: the analysis canvas keeps every graph once shown, hidden behind the chosen one.
     std::vector<QWidget*> visibles() const;
+    // Every plan in the row, shown or not.
+    QList<Plano*> planos() const;
     // The anchor `w` publishes; empty when none.
     static QString anclaDe(const QWidget* w);
     // A new object of the same kind: the card slides there from where it stood.

@@ -161,16 +161,19 @@ Memoria recordar(const QWidget* raiz)
     Memoria m;
     if (!raiz)
         return m;
-    for (const QAbstractScrollArea* area : raiz->findChildren<QAbstractScrollArea*>()) {
-        const int h = area->horizontalScrollBar()->value(), v = area->verticalScrollBar()->value();
-        if (h != 0 || v != 0)
-            m.desplazamientos.push_back({lugarDe(raiz, area), h, v});
+    // One walk for both kinds: a card's kept sections make the tree long.
+    for (const QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
+            const int h = area->horizontalScrollBar()->value(), v = area->verticalScrollBar()->value();
+            if (h != 0 || v != 0)
+                m.desplazamientos.push_back({lugarDe(raiz, area), h, v});
+        } else if (const auto* barra = qobject_cast<const QTabBar*>(w)) {
+            m.pestanas.push_back({lugarDe(raiz, barra), barra->currentIndex()});
+        }
     }
     for (QWidget* w = raiz->parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
             m.contenedores.push_back({area, area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()});
-    for (const QTabBar* barra : raiz->findChildren<QTabBar*>())
-        m.pestanas.push_back({lugarDe(raiz, barra), barra->currentIndex()});
     if (QWidget* foco = QApplication::focusWidget(); foco && foco != raiz && dentro(raiz, foco)) {
         m.foco = lugarDe(raiz, foco);
         if (const auto* linea = qobject_cast<const QLineEdit*>(foco)) {

@@ -82,8 +82,9 @@ const TextosCompuestos::Compuesto& TextosCompuestos::compuesto(const QString& te
     disposicion->endLayout();
     // Measured as the charts measure the texts they place.
     const QFontMetricsF m(fuente);
-    Compuesto c{disposicion, disposicion->glyphRuns(), m.horizontalAdvance(texto), linea.ascent(),
-                m.tightBoundingRect(texto), m.ascent(), m.descent()};
+    Compuesto c{disposicion,   disposicion->glyphRuns(),        m.horizontalAdvance(texto),
+                linea.ascent(), m.tightBoundingRect(texto),          m.ascent(),
+                m.descent(),    linea.ascent() + linea.descent(), linea.horizontalAdvance()};
     ++composiciones_;
     return textos_.emplace(std::move(clave), std::move(c)).first->second;
 }
@@ -93,4 +94,60 @@ void TextosCompuestos::dibujar(QPainter& p, const Compuesto& c, QPointF base)
     const QPointF arriba(base.x(), base.y() - c.ascenso);
     for (const QGlyphRun& glifos : c.glifos)
         p.drawGlyphRun(arriba, glifos);
+}
+
+namespace {
+
+// What a box's text may ask for and still be drawn from a kept line.
+constexpr int kBanderasSencillas = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine | Qt::TextDontClip;
+
+bool sencillo(const QPainter& p, int banderas, const QString& texto)
+{
+    if (texto.isEmpty() || (banderas & ~kBanderasSencillas) || (banderas & (Qt::AlignJustify | Qt::AlignAbsolute)))
+        return false;
+    // Scaled (a screen's pixel ratio too), Qt places a line's glyphs on the device a little
+    // differently from its glyph runs.
+    if (p.deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    // The box's left and right swap in a right-to-left painter.
+    if (p.layoutDirection() != Qt::LeftToRight && (banderas & (Qt::AlignLeft | Qt::AlignRight)))
+        return false;
+    if (texto.front().isSpace() || texto.back().isSpace())
+        return false;
+    for (const QChar c : texto)
+        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    const QFont& f = p.font();
+    return !f.underline() && !f.strikeOut() && !f.overline();
+}
+
+} // namespace
+
+void TextosCompuestos::dibujarEnCaja(QPainter& p, const QRectF& caja, int banderas, const QString& texto)
+{
+    TextosCompuestos* compuestos = sencillo(p, banderas, texto) ? delPintor(p) : nullptr;
+    if (!compuestos) {
+        p.drawText(caja, banderas, texto);
+        return;
+    }
+    const Compuesto& c = compuestos->compuesto(texto, p.font(), p.layoutDirection());
+    // Placed as QPainter lays out a line in a box.
+    double x = 0, y = 0;
+    if (banderas & Qt::AlignBottom)
+        y = caja.height() - c.altoDeLinea;
+    else if (banderas & Qt::AlignVCenter)
+        y = (caja.height() - c.altoDeLinea) / 2;
+    if (banderas & Qt::AlignRight)
+        x = caja.width() - c.avanceDeLinea;
+    else if (banderas & Qt::AlignHCenter)
+        x = (caja.width() - c.avanceDeLinea) / 2;
+    const QPointF arriba(caja.x() + x, caja.y() + y);
+    const bool recortar = !(banderas & Qt::TextDontClip) && !caja.contains(QRectF(arriba, QSizeF(c.avanceDeLinea, c.altoDeLinea)));
+    if (recortar) {
+        p.save();
+        p.setClipRect(caja, Qt::IntersectClip);
+    }
+    dibujar(p, c, arriba + QPointF(0, c.ascenso));
+    if (recortar)
+        p.restore();
 }

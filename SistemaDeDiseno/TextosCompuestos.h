@@ -32,6 +32,8 @@ public:
         QRectF tinta;        // as QFontMetricsF::tightBoundingRect, from the baseline's start
         // The font's own ascent and descent (QFontMetricsF), as the charts centre a text.
         double ascensoDeLaFuente = 0, descensoDeLaFuente = 0;
+        // The laid-out line's height and advance, as QPainter::drawText places it in a box.
+        double altoDeLinea = 0, avanceDeLinea = 0;
     };
 
     ~TextosCompuestos() override;
@@ -48,6 +50,10 @@ public:
     const Compuesto& compuesto(const QString& texto, const QFont& fuente, Qt::LayoutDirection direccion);
     // Draws it with its baseline's start at `base`, in the painter's pen.
     static void dibujar(QPainter& p, const Compuesto& c, QPointF base);
+    // `p.drawText(caja, banderas, texto)` in the painter's font and pen, from the kept layout
+    // when the text is one plain line aligned in the box (no wrap, mnemonic, tab, edge
+    // space or decorated font) and the painter paints a widget on the screen, unscaled.
+    static void dibujarEnCaja(QPainter& p, const QRectF& caja, int banderas, const QString& texto);
     int composiciones() const { return composiciones_; }
 
 private:

@@ -2,6 +2,7 @@
 #include "SistemaDeDiseno/Componentes/Resplandor.h"
 #include "SistemaDeDiseno/TestigoDeDibujo.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/TextosCompuestos.h"
 
 #include "SistemaDeDiseno/Componentes/VIcono.h"
 
@@ -301,7 +302,8 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
         double y = marco.center().y() - paso * double(lineas.size()) / 2;
         const int alineacion = (cara.alIzquierda ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
         for (const QString& linea : lineas) {
-            pintor.drawText(QRectF(caja.left(), y, caja.width(), paso), alineacion | Qt::TextSingleLine | Qt::TextDontClip, linea);
+            TextosCompuestos::dibujarEnCaja(pintor, QRectF(caja.left(), y, caja.width(), paso),
+                                            alineacion | Qt::TextSingleLine | Qt::TextDontClip, linea);
             y += paso;
         }
         TestigoDeDibujo::boton(pintor, marco, lineas.join(QLatin1Char(' ')));
@@ -311,7 +313,7 @@ void pintarBoton(QPainter& pintor, const QRectF& marco, const CaraDeBoton& cara,
     const QString visible = Elision::elidir(QFontMetricsF(letra), texto, Qt::ElideRight, caja.width() + 0.5);
     // The elision has decided what fits; a glyph's overhang on a fractional origin must not be
     // shaved off by the text rectangle.
-    pintor.drawText(caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, visible);
+    TextosCompuestos::dibujarEnCaja(pintor, caja, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, visible);
     TestigoDeDibujo::boton(pintor, marco, visible);
     pintor.restore();
 }

@@ -5,6 +5,8 @@
 #include "SistemaDeDiseno/Contraste.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 
+#include "SistemaDeDiseno/TextosCompuestos.h"
+
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
@@ -515,10 +517,10 @@ void Renglon::paintEvent(QPaintEvent*)
     pintor.setFont(letraDeEtiqueta());
     pintor.setPen(Fichas::texto2().actual());
     for (int i = 0; i < d.etiqueta.size(); ++i)
-        pintor.drawText(linea(i), Qt::AlignLeft | Qt::AlignVCenter, d.etiqueta[i]);
+        TextosCompuestos::dibujarEnCaja(pintor, linea(i), Qt::AlignLeft | Qt::AlignVCenter, d.etiqueta[i]);
     pintor.setFont(letraDeValor());
     pintor.setPen(tono_.actual());
-    pintor.drawText(d.valorDebajo ? linea(1) : caja, Qt::AlignRight | Qt::AlignVCenter, d.valor);
+    TextosCompuestos::dibujarEnCaja(pintor, d.valorDebajo ? linea(1) : caja, Qt::AlignRight | Qt::AlignVCenter, d.valor);
 }
 
 Bloque::Bloque(const QString& rotulo, bool crece, QWidget* padre)

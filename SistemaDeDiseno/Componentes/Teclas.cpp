@@ -2,6 +2,7 @@
 
 #include "SistemaDeDiseno/Componentes/AccesoConPartes.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
+#include "SistemaDeDiseno/TextosCompuestos.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -272,7 +273,7 @@ void Teclas::paintEvent(QPaintEvent*)
                                                   : Fichas::texto3();
         pintor.setOpacity(i == presionada_ ? 0.7 : 1);
         pintor.setPen(color.actual());
-        pintor.drawText(rectDeTecla(m, i), Qt::AlignCenter | Qt::TextSingleLine, m.nombres[i]);
+        TextosCompuestos::dibujarEnCaja(pintor, rectDeTecla(m, i), Qt::AlignCenter | Qt::TextSingleLine, m.nombres[i]);
     }
     pintor.setOpacity(1);
     if (hasFocus() && focoDelTeclado_)

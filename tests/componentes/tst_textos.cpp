@@ -3,13 +3,16 @@
 #include "SistemaDeDiseno/Apariencia.h"
 #include "SistemaDeDiseno/Componentes/Componente.h"
 #include "SistemaDeDiseno/Elision.h"
+#include "SistemaDeDiseno/TextosCompuestos.h"
 #include "SistemaDeDiseno/Componentes/CampoDeTexto.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "SistemaDeDiseno/Componentes/Teclas.h"
 #include "SistemaDeDiseno/Componentes/TextoConMarcas.h"
 #include "SistemaDeDiseno/Componentes/TextoPlano.h"
 #include "tests/Pulsar.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QMessageBox>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -27,6 +30,30 @@ QString llano(QString texto)
 {
     return texto.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
+
+// A text drawn in a box, by Qt's drawText or from the kept line.
+class TextoEnCaja : public QWidget {
+public:
+    QRectF caja;
+    int banderas = 0;
+    QString texto;
+    bool guardado = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        QFont letra = font();
+        letra.setPointSizeF(10.5);
+        p.setFont(letra);
+        p.setPen(Qt::black);
+        if (guardado)
+            TextosCompuestos::dibujarEnCaja(p, caja, banderas, texto);
+        else
+            p.drawText(caja, banderas, texto);
+    }
+};
 
 } // namespace
 Q_DECLARE_METATYPE(QList<TextoConMarcas::Tramo>)
@@ -219,6 +246,67 @@ private Q_SLOTS:
     }
 
     // A note whose bold runs stand out in a colour of their own, following the theme.
+    void unTextoGuardadoSeDibujaComoElDeQt_data()
+    {
+        QTest::addColumn<int>("banderas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QRectF>("caja");
+        QTest::addColumn<bool>("guarda");
+        const QRectF holgada(7.3, 4.6, 120.4, 27.7), estrecha(10, 6, 31.5, 9.5);
+        const int centro = Qt::AlignCenter | Qt::TextSingleLine;
+        QTest::newRow("centrado") << centro << QStringLiteral("Rango") << holgada << true;
+        QTest::newRow("izquierda") << int(Qt::AlignLeft | Qt::AlignVCenter) << QStringLiteral("Tiempo (s)") << holgada << true;
+        QTest::newRow("derecha") << int(Qt::AlignRight | Qt::AlignVCenter) << QStringLiteral("0,52 s") << holgada << true;
+        QTest::newRow("abajo") << int(Qt::AlignBottom | Qt::AlignHCenter) << QStringLiteral("Ágil") << holgada << true;
+        QTest::newRow("arriba") << int(Qt::AlignTop | Qt::AlignRight) << QStringLiteral("gjpq") << holgada << true;
+        QTest::newRow("recortado") << centro << QStringLiteral("Un texto largo") << estrecha << true;
+        QTest::newRow("sin recortar") << int(centro | Qt::TextDontClip) << QStringLiteral("Un texto largo") << estrecha << true;
+        QTest::newRow("otra escritura") << centro << QStringLiteral("残響時間 T30") << holgada << true;
+        // Not kept: drawn by Qt as it stands.
+        QTest::newRow("dos líneas") << centro << QStringLiteral("uno\ndos") << holgada << false;
+        QTest::newRow("espacio al final") << centro << QStringLiteral("Rango ") << holgada << false;
+        QTest::newRow("partido") << int(Qt::AlignLeft | Qt::TextWordWrap) << QStringLiteral("Rango de cosas") << estrecha << false;
+    }
+
+    // What a widget draws from its kept line is pixel for pixel what Qt draws in the box.
+    void unTextoGuardadoSeDibujaComoElDeQt()
+    {
+        QFETCH(int, banderas);
+        QFETCH(QString, texto);
+        QFETCH(QRectF, caja);
+        QFETCH(bool, guarda);
+        TextoEnCaja qt, guardado;
+        for (TextoEnCaja* w : {&qt, &guardado}) {
+            w->resize(140, 40);
+            w->caja = caja;
+            w->banderas = banderas;
+            w->texto = texto;
+        }
+        guardado.guardado = true;
+        const QImage esperada = qt.grab().toImage();
+        QCOMPARE(guardado.grab().toImage(), esperada);
+        QCOMPARE(TextosCompuestos::composicionesDentroDe(&guardado), guarda ? 1 : 0);
+        // Drawn again from what it kept, still the same.
+        QCOMPARE(guardado.grab().toImage(), esperada);
+        QCOMPARE(TextosCompuestos::composicionesDentroDe(&guardado), guarda ? 1 : 0);
+    }
+
+    // Keys and rows repainted (a card's section shown again, a hover) draw the lines they
+    // laid out the first time.
+    void teclasYRenglonesComponenSusTextosUnaVez()
+    {
+        Teclas teclas({{1, QStringLiteral("Uno")}, {2, QStringLiteral("Dos")}, {3, QStringLiteral("Tres")}}, 1);
+        Renglon renglon(QStringLiteral("Tiempo de reverberación"), QStringLiteral("0,52 s"));
+        renglon.resize(260, 32);
+        for (QWidget* w : std::initializer_list<QWidget*>{&teclas, &renglon}) {
+            w->grab();
+            const int compuestos = TextosCompuestos::composicionesDentroDe(w);
+            QVERIFY(compuestos >= 2);
+            w->grab();
+            QCOMPARE(TextosCompuestos::composicionesDentroDe(w), compuestos);
+        }
+    }
+
     void negritasDeOtroColor()
     {
         QCOMPARE(TextoConMarcas::leer(QStringLiteral("Reporta **125–4k Hz**")).html(QStringLiteral("#112233")),

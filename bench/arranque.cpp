@@ -13,11 +13,12 @@
 
 #include "Medianas.h"
 
+#include "tests/PantallaX.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -44,33 +45,6 @@ std::map<std::string, std::vector<double>> primerosCuadros;
 
 // The display of the private X server both programs show on; empty when they run offscreen.
 QString pantalla;
-
-// A private X server on a display of its own choosing, its name in `pantalla`; null where
-// Xvfb is not installed or does not come up.
-std::unique_ptr<QProcess> pantallaX()
-{
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        return nullptr;
-    auto x = std::make_unique<QProcess>();
-    // Xvfb writes the display number it took to the descriptor given, here its stdout.
-    x->start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!x->waitForStarted(10000))
-        return nullptr;
-    QByteArray numero;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!numero.contains('\n') && reloj.elapsed() < 20000 && x->state() == QProcess::Running)
-        if (x->waitForReadyRead(500))
-            numero += x->readAllStandardOutput();
-    if (!numero.contains('\n')) {
-        x->kill();
-        x->waitForFinished();
-        return nullptr;
-    }
-    pantalla = QStringLiteral(":") + QString::fromLatin1(numero.trimmed());
-    return x;
-}
 
 std::optional<double> mediana(std::vector<double> v)
 {
@@ -141,6 +115,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::unique_ptr<QProcess> servidorX = pantallaX();
+    if (servidorX)
+        pantalla = servidorX->property("pantalla").toString();
     Medianas medianas;
     benchmark::RunSpecifiedBenchmarks(&medianas);
     benchmark::Shutdown();

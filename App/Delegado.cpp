@@ -25,6 +25,7 @@
 #include "Negocio/Archivo/RestosDeCopia.h"
 #include "Negocio/Estudio/EstudioFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
+#include "Nucleo/Audio/Pulso.h"
 #include "Nucleo/Audio/Tomador.h"
 #include "Nucleo/Audio/VigiaDePulso.h"
 #include "Pantallas/Informe/DelEstudio.h"
@@ -103,6 +104,9 @@ void Delegado::arrancar()
         return;
     if (Recorridos::siSePidieron(argumentos_))
         return;
+    // The devices the microphone's watch reads below, asked for while the settings, the
+    // windows' controller and the menus are made.
+    Pulso::adelantarConsulta();
     // The walk needs no sound: with the engine off it runs the same on any machine. With
     // "--con-sonido" it measures through a test sound server.
     if (opciones_.explorar && !opciones_.conSonido)

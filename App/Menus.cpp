@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,14 +27,30 @@ QString tr_(const char* texto)
 
 const Panel::Caso panelesDelMenu[] = {Panel::proyecto, Panel::capas, Panel::biblioteca, Panel::historial};
 
+// Qt on Linux puts a menu bar on the desktop only through the global menu's registrar on
+// the session bus, as it checks when it makes one.
+bool hayMenuGlobal()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar))
+        return false;
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QStringLiteral("com.canonical.AppMenu.Registrar"));
+}
+
 } // namespace
 
 Menus::Menus(std::function<Ventanas*()> ventanas, QObject* padre)
-    : QObject(padre), ventanas(std::move(ventanas)), barra_(std::make_unique<QMenuBar>()),
-      desplegable_(std::make_unique<QMenu>())
+    : QObject(padre), ventanas(std::move(ventanas)), desplegable_(std::make_unique<QMenu>())
 {
     armar();
-    MenuDeLaMarca::ponerEnElEscritorio(barra_->isNativeMenuBar());
+    // The bar is made only where the desktop can show it: elsewhere it is a window nobody
+    // shows, and making it loaded every image plugin (for its extension button's icon)
+    // before the first frame.
+    if (hayMenuGlobal()) {
+        barra_ = std::make_unique<QMenuBar>();
+        barra_->addActions(desplegable_->actions());
+    }
+    MenuDeLaMarca::ponerEnElEscritorio(barra_ && barra_->isNativeMenuBar());
     QMenu* menu = desplegable_.get();
     MenuDeLaMarca::poner([menu] { return menu; });
 }
@@ -49,7 +67,7 @@ QList<QAction*> Menus::acciones() const
 
 QAction* Menus::accion(const QString& titulo) const
 {
-    const QList<QAction*> todas = barra_->findChildren<QAction*>();
+    const QList<QAction*> todas = desplegable_->findChildren<QAction*>();
     for (QAction* a : todas)
         if (a->text() == titulo)
             return a;
@@ -112,7 +130,7 @@ void Menus::armar()
         return v ? &v->estudio() : nullptr;
     };
 
-    QMenu* app = barra_->addMenu(QStringLiteral("Quilvano"));
+    QMenu* app = desplegable_->addMenu(QStringLiteral("Quilvano"));
     agregar(app, tr_("Ajustes…"), QKeySequence(QStringLiteral("Ctrl+,")), con([](Ventanas& v) { v.abrirAjustes(); }));
     app->addSeparator();
     agregar(app, tr_("Salir"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] {
@@ -121,7 +139,7 @@ void Menus::armar()
             QCoreApplication::exit(0);
     });
 
-    QMenu* archivo = barra_->addMenu(tr_("Archivo"));
+    QMenu* archivo = desplegable_->addMenu(tr_("Archivo"));
     // The start model cannot start a new project yet; the start window is where it will.
     agregar(archivo, tr_("Proyecto nuevo…"), QKeySequence(QStringLiteral("Ctrl+N")), con([](Ventanas& v) {
         v.abrirInicio();
@@ -151,7 +169,7 @@ void Menus::armar()
             ventana->close();
     });
 
-    QMenu* edicion = barra_->addMenu(tr_("Edición"));
+    QMenu* edicion = desplegable_->addMenu(tr_("Edición"));
     agregar(edicion, tr_("Deshacer"), QKeySequence(QStringLiteral("Ctrl+Z")), [this] { deshacer(false); });
     agregar(edicion, tr_("Rehacer"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [this] { deshacer(true); });
     edicion->addSeparator();
@@ -160,7 +178,7 @@ void Menus::armar()
                 v.estudio().abrirBuscar();
             }));
 
-    QMenu* ver = barra_->addMenu(tr_("Ver"));
+    QMenu* ver = desplegable_->addMenu(tr_("Ver"));
     const std::pair<Vista::Caso, const char*> vistas[] = {{Vista::recinto, "Recinto"},   {Vista::medicion, "Medición"},
                                                           {Vista::analisis, "Análisis"}, {Vista::diseno, "Diseño"},
                                                           {Vista::salidas, "Salidas"}};
@@ -241,7 +259,4 @@ void Menus::armar()
         if (estudio())
             estudio()->encuadrar();
     });
-
-    for (QAction* a : barra_->actions())
-        desplegable_->addAction(a);
 }

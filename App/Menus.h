@@ -25,6 +25,7 @@ public:
     QList<QAction*> acciones() const;
     // The command of that title, searched through every menu; null when there is none.
     QAction* accion(const QString& titulo) const;
+    // The menu bar, made only where the desktop has a global menu to show it in; else null.
     QMenuBar* barra() const { return barra_.get(); }
     // The same menus as one drop-down.
     QMenu* desplegable() const { return desplegable_.get(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The icons' pieces as drawable paths in their 24 × 24 box, parsed once per process: a
-// paint only fills and strokes them.
+// The icons' pieces as drawable paths in their 24 × 24 box, each icon parsed once per process
+// on its first use: a paint only fills and strokes them.
 
 #include "SistemaDeDiseno/Icono.h"
 
@@ -14,3 +14,5 @@ struct PiezaDeIcono {
 };
 
 const std::vector<PiezaDeIcono>& piezasDe(Icono icono);
+// Whether that icon's pieces have been read in this process.
+bool piezasLeidas(Icono icono);

@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <type_traits>
 
@@ -149,7 +150,9 @@ std::optional<double> pedirFrecuencia(const QString& origen, double hz, int espe
     return pedido.respondido ? pedido.frecuencia : std::nullopt;
 }
 
-std::optional<Estado> consultar(int esperaMs)
+namespace {
+
+std::optional<Estado> preguntar(int esperaMs)
 {
     pa_mainloop* bucle = pa_mainloop_new();
     if (!bucle)
@@ -192,6 +195,31 @@ std::optional<Estado> consultar(int esperaMs)
                                                              : std::optional<QString>(resultado->entradaPorOmision);
     }
     return resultado;
+}
+
+std::mutex cerrojoDeLaAdelantada;
+std::optional<std::future<std::optional<Estado>>> adelantada;
+
+} // namespace
+
+void adelantarConsulta()
+{
+    std::lock_guard guarda(cerrojoDeLaAdelantada);
+    if (!adelantada)
+        adelantada = std::async(std::launch::async, [] { return preguntar(2000); });
+}
+
+std::optional<Estado> consultar(int esperaMs)
+{
+    std::unique_lock guarda(cerrojoDeLaAdelantada);
+    if (adelantada) {
+        std::future<std::optional<Estado>> respuesta = std::move(*adelantada);
+        adelantada.reset();
+        guarda.unlock();
+        return respuesta.get();
+    }
+    guarda.unlock();
+    return preguntar(esperaMs);
 }
 
 std::optional<QString> entradaPorOmisionOida()

@@ -30,8 +30,14 @@ struct Estado {
 };
 
 // Nothing when there is no sound server or it does not answer within `esperaMs`.
-// Safe from any thread: each call runs its own short-lived connection.
+// Safe from any thread: each call runs its own short-lived connection, except the first
+// after `adelantarConsulta`, which takes the answer asked for then (waiting for it).
 std::optional<Estado> consultar(int esperaMs = 2000);
+
+// Asks the server now, on a thread of its own, for the next `consultar` to take: a start
+// asks while it builds its window instead of before (a round trip, or a failed connection,
+// on the window's thread). Does nothing while an answer asked for is still untaken.
+void adelantarConsulta();
 
 // The default input as the last answer to `consultar` named it, from any thread, asking
 // nothing: for what is read while a screen lays itself out. The device list is read again

@@ -2,6 +2,7 @@
 // without a screen, a second start handing its package to the first, and a relaunch that
 // ends the old run and leaves a new one in its place.
 
+#include "tests/PantallaX.h"
 #include "tests/PartesDelPrograma.h"
 #include "tests/RutasDePruebas.h"
 #include "App/Instancia.h"
@@ -84,34 +85,6 @@ qint64 quienEscucha()
     if (getsockopt(int(enchufe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credencial, &largo) != 0)
         return 0;
     return credencial.pid;
-}
-
-// A private X server (Xvfb) on a display of its own choosing, its name in the property
-// "pantalla"; null where Xvfb is not installed or does not come up.
-std::unique_ptr<QProcess> pantallaX()
-{
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        return nullptr;
-    auto x = std::make_unique<QProcess>();
-    x->setProcessChannelMode(QProcess::SeparateChannels);
-    // Xvfb writes the display number it took to the descriptor given, here its stdout.
-    x->start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!x->waitForStarted(10000))
-        return nullptr;
-    QByteArray numero;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!numero.contains('\n') && reloj.elapsed() < 20000 && x->state() == QProcess::Running)
-        if (x->waitForReadyRead(500))
-            numero += x->readAllStandardOutput();
-    if (!numero.contains('\n')) {
-        x->kill();
-        x->waitForFinished();
-        return nullptr;
-    }
-    x->setProperty("pantalla", QStringLiteral(":") + QString::fromLatin1(numero.trimmed()));
-    return x;
 }
 
 // What `xwininfo` says with `argumentos` on the X server `x` started.

@@ -13,6 +13,7 @@
 #include "Negocio/Ajustes/AjustesFacade.h"
 #include "Negocio/Inicio/InicioFacade.h"
 #include "Pantallas/Ajustes/VentanaAjustes.h"
+#include "Pantallas/Comun/MenuDeLaMarca.h"
 #include "Pantallas/Estudio/BarraSuperior.h"
 #include "Pantallas/Estudio/PestanasDeProyecto.h"
 #include "tests/Pulsar.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTest>
 
@@ -448,6 +450,28 @@ private slots:
         QVERIFY(abierto);
         QVERIFY(!abierto->actions().isEmpty());
         abierto->close();
+    }
+
+    // Without a global menu on the desktop no menu bar is made, only the word-mark's
+    // drop-down: the bar would be a window nobody shows, and making one loaded the image
+    // plugins before the first frame.
+    void sinMenuGlobalNoHayBarra()
+    {
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        Menus menus([&] { return &v; });
+        if (MenuDeLaMarca::enElEscritorio())
+            QSKIP("This desktop has a global menu");
+        QVERIFY(!menus.barra());
+        for (QWidget* w : QApplication::allWidgets())
+            QVERIFY2(!qobject_cast<QMenuBar*>(w), qPrintable(w->objectName()));
+        QStringList titulos;
+        for (QAction* a : menus.desplegable()->actions())
+            titulos << a->text();
+        QCOMPARE(titulos, QStringList({QStringLiteral("Quilvano"), QStringLiteral("Archivo"), QStringLiteral("Edición"),
+                                       QStringLiteral("Ver")}));
+        QVERIFY(menus.accion(QStringLiteral("Encuadrar el recinto")));
     }
 
     void cerrarCierraLaPestanaConElEstudioAlFrente()

@@ -1,6 +1,7 @@
 #include "Vivo.h"
 
 #include "Nucleo/Audio/Dispositivo.h"
+#include "Nucleo/Audio/Pulso.h"
 
 using namespace Vivo;
 
@@ -77,6 +78,26 @@ private Q_SLOTS:
         enchufada.descargar();
         QTRY_VERIFY_WITH_TIMEOUT(avisos > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!buscar(Dispositivo::todos(), QStringLiteral("quilvano_enchufada")), 5000);
+    }
+
+    // A start asks for the devices ahead, while it builds its window: the next consultation
+    // takes that answer, and the one after it asks the server again.
+    void unaConsultaAdelantadaSeTomaUnaVez()
+    {
+        const auto tiene = [](const std::optional<Pulso::Estado>& estado, const QString& nombre) {
+            return estado && std::any_of(estado->aparatos.begin(), estado->aparatos.end(),
+                                         [&](const Pulso::Aparato& a) { return a.nombre == nombre; });
+        };
+        Pulso::adelantarConsulta();
+        // The question ahead has been answered or given up by then: it waits 2 s at most.
+        QTest::qWait(3000);
+        Modulo enchufada({QStringLiteral("module-null-sink"), QStringLiteral("sink_name=quilvano_adelantada")});
+        QVERIFY(!enchufada.id.isEmpty());
+        const std::optional<Pulso::Estado> adelantada = Pulso::consultar();
+        QVERIFY(adelantada);
+        QVERIFY(tiene(adelantada, QStringLiteral("quilvano_salida")));
+        QVERIFY(!tiene(adelantada, QStringLiteral("quilvano_adelantada")));
+        QVERIFY(tiene(Pulso::consultar(), QStringLiteral("quilvano_adelantada")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "SistemaDeDiseno/EqIcono.h"
 #include "SistemaDeDiseno/Icono.h"
 #include "SistemaDeDiseno/RutaSVG.h"
+#include "SistemaDeDiseno/RutasDeIconos.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,6 +42,37 @@ QString clase(const TrazoDeIcono& t)
 class IconosTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Drawing an icon reads its own pieces and no other icon's: the first frame shows a
+    // handful of the icons. First here, before the tests below draw every icon.
+    void dibujarUnIconoLeeSoloEse()
+    {
+        std::vector<Icono> sinLeer;
+        for (const Icono icono : Icono::todos())
+            if (!piezasLeidas(icono))
+                sinLeer.push_back(icono);
+        QVERIFY2(sinLeer.size() >= 2, "every icon was read before this test");
+        const Icono dibujado = sinLeer.front();
+        QImage lienzo(24, 24, QImage::Format_ARGB32_Premultiplied);
+        lienzo.fill(Qt::transparent);
+        {
+            QPainter pintor(&lienzo);
+            EqIcono{dibujado, 24}.dibujar(pintor, QPointF(0, 0), Qt::black);
+        }
+        QVERIFY(piezasLeidas(dibujado));
+        for (size_t i = 1; i < sinLeer.size(); ++i)
+            QVERIFY2(!piezasLeidas(sinLeer[i]), qPrintable(sinLeer[i].nombre()));
+        // Read late, an icon's pieces are those its path data gives.
+        const Icono otro = sinLeer.back();
+        const std::vector<PiezaDeIcono>& piezas = piezasDe(otro);
+        const std::vector<TrazoDeIcono> trazos = otro.trazos();
+        QCOMPARE(piezas.size(), trazos.size());
+        for (size_t i = 0; i < piezas.size(); ++i) {
+            QCOMPARE(piezas[i].trazo, trazos[i]);
+            QCOMPARE(piezas[i].ruta.toFillPolygon(), RutaSVG::path(trazos[i].d).toFillPolygon());
+            QCOMPARE(piezas[i].ruta.fillRule(), trazos[i].parImpar ? Qt::OddEvenFill : Qt::WindingFill);
+        }
+    }
+
     void lista()
     {
         QCOMPARE(int(Icono::todos().size()), Icono::cuantos);

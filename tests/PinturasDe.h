@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QWidget>
 
 class EventosDe : public QObject {
@@ -11,14 +12,18 @@ public:
     EventosDe(QWidget* raiz, QEvent::Type tipo) : raiz_(raiz), tipo_(tipo) { qApp->installEventFilter(this); }
     ~EventosDe() override { qApp->removeEventFilter(this); }
     int cuantas = 0;
+    // Each widget's own.
+    QHash<const QObject*, int> de;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() == tipo_ && objeto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(objeto);
-            if (w == raiz_ || raiz_->isAncestorOf(w))
+            if (w == raiz_ || raiz_->isAncestorOf(w)) {
                 ++cuantas;
+                ++de[w];
+            }
         }
         return false;
     }

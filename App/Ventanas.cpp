@@ -74,6 +74,16 @@ public:
     }
 
 protected:
+    bool event(QEvent* evento) override
+    {
+        // Every widget that shows posts a repaint of itself. Those of parts shown by a
+        // rebuild deferred within the same round of events (a card, a panel's rows) came
+        // after the window's paint and painted those parts again in a second frame: they
+        // join the paint about to start.
+        if (evento->type() == QEvent::UpdateRequest)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        return QWidget::event(evento);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

@@ -159,10 +159,12 @@ void primeraVisita(benchmark::State& estado)
             estado.SkipWithError("the package did not open in its tab");
             return;
         }
-        // Closed as the person closes it; the tab before it comes to the front.
+        // Closed as the person closes it, from an event of the window's loop (a key, a
+        // click); the tab before it comes to the front. Closed from here, outside any event,
+        // what the close lets go with deleteLater() never went: each visit met the canvases
+        // of the visits before, hidden and still listening to the model.
         estado.PauseTiming();
-        m.cerrarPestana(muestra.id);
-        hastaQuieta([] {});
+        hastaQuieta([&] { QTimer::singleShot(0, &m, [&] { m.cerrarPestana(muestra.id); }); });
         estado.ResumeTiming();
     }
 }

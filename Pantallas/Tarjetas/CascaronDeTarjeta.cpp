@@ -3,6 +3,7 @@
 
 #include "Pantallas/Estudio/Pintura.h"
 #include "SistemaDeDiseno/Componentes/Accesible.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Foco.h"
@@ -345,7 +346,10 @@ CascaronDeTarjeta::CascaronDeTarjeta(const Datos& datos, QWidget* contenido, QWi
     cuerpo_->setFrameShape(QFrame::NoFrame);
     cuerpo_->setWidgetResizable(true);
     cuerpo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cuerpo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its thin bar is fitted now, while the card is hidden: fitted once the card showed, as
+    // every scroll area is, the bar laid the body out again twice (for the bar turned on,
+    // then for the thin one), each time measuring its texts at another width.
+    BarraFina::ajustar(cuerpo_);
     cuerpo_->viewport()->setAutoFillBackground(false);
     ponerCuerpo(contenido);
     columna->addWidget(cuerpo_);

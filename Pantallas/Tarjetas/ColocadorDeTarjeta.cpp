@@ -328,9 +328,9 @@ void ColocadorDeTarjeta::rehacer()
     tarjeta_->installEventFilter(this);
     new Tarjetas::SombraDeTarjeta(tarjeta_, sombras_);
     tarjeta_->show();
-    // Its body takes its thin bar now that it is shown, not a moment later (as every scroll
-    // area does): placed after the first paint, the bar would have a card fading in take
-    // its pictures again.
+    // The scroll areas in its content take their thin bar now that it is shown, not a moment
+    // later (as every scroll area does): placed after the first paint, a bar would have a
+    // card fading in take its pictures again. (Its body came with its own.)
     BarraFina::ajustar(tarjeta_);
     // Its parts posted layout requests as they were put together: answered after the first
     // paint, they would lay the card out and paint it again, and a card fading in would

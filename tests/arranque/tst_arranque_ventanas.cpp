@@ -7,6 +7,7 @@
 #include "App/Menus.h"
 #include "App/Teclado.h"
 #include "App/Ventanas.h"
+#include "Herramientas/EsperarSimulacion.h"
 #include "Herramientas/FotoDeVentana.h"
 #include "Negocio/Ajustes/Ajustes.h"
 #include "Negocio/Archivo/Archivo.h"
@@ -19,6 +20,9 @@
 #include "tests/Pulsar.h"
 #include "Pantallas/Medicion/VentanaDeToma.h"
 #include "Pantallas/Plano/Plano.h"
+#include "Pantallas/Tarjetas/CascaronDeTarjeta.h"
+#include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/PinturasDe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +32,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -487,6 +492,42 @@ private slots:
         menus.accion(QStringLiteral("Cerrar"))->trigger();
         QCOMPARE(e.abiertos().size(), size_t(2));
         QVERIFY(v.ventanaEstudio()->isVisible());
+    }
+
+    // A measured package handed over by a second start opens into its tab over a project
+    // with nothing measured, and the card of its analysis is built by a rebuild deferred to
+    // the same round of events as the window's paint: each of the card's rows is painted
+    // once, in that paint, and not again in a frame of its own for having shown after the
+    // paint was asked for.
+    void laTarjetaDeUnPaqueteAbiertoSePintaUnaVez()
+    {
+        EstudioFacade medido;
+        medido.abrir(Ejemplos::casaReforma(), std::nullopt);
+        Herramientas::medirMuestra(medido);
+        Proyecto p = *medido.proyecto();
+        p.id = QUuid::createUuid();
+        const QString ruta = paquete(QStringLiteral("Medido.qlv"), p);
+        EstudioFacade e;
+        InicioFacade i;
+        Ventanas v(e, i);
+        e.abrir(*medido.proyecto(), std::nullopt);
+        e.abrir(Ejemplos::cafeRoma(), std::nullopt);
+        e.ponerVista(Vista::analisis);
+        v.abrirEstudio();
+        QVERIFY(QTest::qWaitForWindowExposed(v.ventanaEstudio()));
+        QTest::qWait(300);
+        EventosDe pinturas(v.ventanaEstudio(), QEvent::Paint);
+        QTimer::singleShot(0, &v, [&] { v.abrirPaquetes({ruta}); });
+        QTRY_COMPARE(e.activoID(), std::optional<QUuid>(p.id));
+        QTest::qWait(300);
+        int pintadas = 0;
+        for (const CascaronDeTarjeta* tarjeta : v.ventanaEstudio()->findChildren<CascaronDeTarjeta*>())
+            for (const Renglon* fila : tarjeta->findChildren<Renglon*>())
+                if (const int veces = pinturas.de.value(fila)) {
+                    QCOMPARE(veces, 1);
+                    ++pintadas;
+                }
+        QVERIFY(pintadas >= 2);
     }
 };
 

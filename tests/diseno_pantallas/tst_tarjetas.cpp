@@ -8,14 +8,18 @@
 
 #include "../estudio/Diseno.h"
 #include "SistemaDeDiseno/Apariencia.h"
+#include "SistemaDeDiseno/Componentes/BarraFina.h"
 #include "SistemaDeDiseno/Componentes/Boton.h"
 #include "SistemaDeDiseno/Componentes/Dialogo.h"
 #include "SistemaDeDiseno/Componentes/Rotulos.h"
+#include "tests/PinturasDe.h"
 #include "tests/Pulsar.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,6 +164,34 @@ private slots:
         QFETCH(double, alto);
         const double maximo = QByteArray(QTest::currentDataTag()) == "poco lugar" ? 150 : 400;
         QCOMPARE(Tarjetas::altoDelCuerpo(contenido, maximo, 64, 40), alto);
+    }
+
+    // The window fits every scroll area with its thin bar as the area shows; the card's body
+    // comes with its own. Fitting the shown card resizes nothing in it: a body fitted only
+    // then was laid out twice more, for the bar turned on and for the thin one.
+    void elCuerpoDeLaTarjetaTraeSuBarra()
+    {
+        QWidget ventana;
+        ventana.resize(400, 400);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QStringList renglones;
+        for (int i = 0; i < 40; ++i)
+            renglones << QStringLiteral("Renglón %1").arg(i);
+        CascaronDeTarjeta::Datos datos;
+        datos.titulo = QStringLiteral("Barrido");
+        datos.altoMaximo = 200;
+        auto* tarjeta = new CascaronDeTarjeta(datos, new QLabel(renglones.join(QLatin1Char('\n'))), nullptr, &ventana);
+        tarjeta->show();
+        QCoreApplication::sendPostedEvents();
+        EventosDe redimensiones(tarjeta, QEvent::Resize);
+        BarraFina::ajustar(tarjeta);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(redimensiones.cuantas, 0);
+        // Taller than its room, the body scrolls with the thin bar.
+        QVERIFY(qobject_cast<BarraFina*>(tarjeta->cuerpo()->verticalScrollBar()));
+        QVERIFY(tarjeta->cuerpo()->verticalScrollBar()->isVisible());
+        QVERIFY(!tarjeta->cuerpo()->horizontalScrollBar()->isVisible());
     }
 
     void colocar_data()

@@ -46,21 +46,14 @@ namespace {
 void alCambiarLaMezcla(EstudioFacade& modelo, QWidget* vista, const std::function<void()>& alLatir = {},
                        const std::function<void()>& alCambiar = {})
 {
+    const std::function<void()> repintar = [vista] { vista->update(); };
     for (auto senal : {&EstudioFacade::abiertosCambio, &EstudioFacade::activoIDCambio, &EstudioFacade::vistaCambio,
                        &EstudioFacade::barridoAbiertoCambio, &EstudioFacade::pestanaDeAnalisisCambio,
                        &EstudioFacade::opcionesDeAnalisisCambio, &EstudioFacade::parametroDeClaridadCambio,
-                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio}) {
-        if (alCambiar)
-            QObject::connect(&modelo, senal, vista, alCambiar);
-        else
-            QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
-    }
-    for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio}) {
-        if (alLatir)
-            QObject::connect(&modelo, senal, vista, alLatir);
-        else
-            QObject::connect(&modelo, senal, vista, [vista] { vista->update(); });
-    }
+                       &EstudioFacade::versionActivaIDCambio, &EstudioFacade::mezcladoraPorVistaCambio})
+        QObject::connect(&modelo, senal, vista, alCambiar ? alCambiar : repintar);
+    for (auto senal : {&EstudioFacade::pantallaDeTomaCambio, &EstudioFacade::ruidoEnVivoCambio})
+        QObject::connect(&modelo, senal, vista, alLatir ? alLatir : repintar);
     QObject::connect(&Apariencia::compartida(), &Apariencia::aspectoCambiado, vista, [vista] { vista->update(); });
     QObject::connect(&Apariencia::compartida(), &Apariencia::versionCambiada, vista, [vista] { vista->update(); });
 }
